@@ -1,0 +1,36 @@
+#pragma once
+// Options of one program run, filled from the command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pel {
+
+struct AppOptions {
+    std::string scene;            // index or name; empty: the menu
+    bool headless = false;
+    int width = 0, height = 0;    // 0: the default for the mode
+    int64_t frames = -1;          // quit after this many frames; -1: run until closed
+    double fixedDt = 0.0;         // 0: real time (headless implies 1/60)
+    std::string inputFile;
+    bool seeded = false;
+    uint32_t seed = 0;
+    std::string dataDir;
+    std::string screenshot;
+    std::string dumpScene;
+    bool listScenes = false;
+    // Settings of the local stand-ins for the platform services.
+    std::string consentRegion = "other";   // eea | other
+    std::string adsPrimary = "fill";       // fill | nofill | fail-init | fail-load | fail-show
+    std::string adsSecondary = "fill";
+    double adsLatency = 1.0;
+    bool testLab = false;
+    std::string analytics = "available";   // available | unavailable
+};
+
+// Parses argv. Returns an exit code to stop with (0 after --help, 2 for bad arguments), or
+// nullopt to go on.
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
+
+}  // namespace pel

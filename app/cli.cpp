@@ -1,0 +1,66 @@
+// The command line. CLI11 is heavy to compile: it stays in this one file.
+#include <cstdio>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+#include "app/app_options.h"
+
+namespace pel {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
+    CLI::App app{"Pelmorix: casual mini-games behind one main menu"};
+    std::string size;
+    double fixedDt = -1.0;
+    int64_t seed = -1;
+    app.add_option("--scene", o.scene, "Start in this scene (build-list index or name)");
+    app.add_flag("--headless", o.headless,
+                 "No window: offscreen video, software renderer, silent audio; implies --fixed-dt 0.0166667");
+    app.add_option("--size", size, "Screen or window size in pixels, WIDTHxHEIGHT");
+    app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--fixed-dt", fixedDt, "Advance every clock by SECONDS per frame")->check(CLI::PositiveNumber);
+    app.add_option("--input", o.inputFile, "Scripted input by frame (FRAME ACTION ARGS per line)");
+    app.add_option("--seed", seed, "Seed of the random generator")->check(CLI::Range(int64_t{0}, int64_t{4294967295LL}));
+    app.add_option("--data-dir", o.dataDir, "Directory of prefs.db, analytics.jsonl and pelmorix.log");
+    app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
+    app.add_option("--dump-scene", o.dumpScene, "Write the live scene as JSON to FILE at exit");
+    app.add_flag("--list-scenes", o.listScenes, "Print the build list (INDEX NAME PATH) and exit");
+    app.add_option("--consent-region", o.consentRegion, "Whether the consent law applies: eea or other")
+        ->check(CLI::IsMember({"eea", "other"}));
+    const std::vector<std::string> adModes{"fill", "nofill", "fail-init", "fail-load", "fail-show"};
+    app.add_option("--ads-primary", o.adsPrimary, "Primary ads network: fill|nofill|fail-init|fail-load|fail-show")
+        ->check(CLI::IsMember(adModes));
+    app.add_option("--ads-secondary", o.adsSecondary, "Secondary ads network: fill|nofill|fail-init|fail-load|fail-show")
+        ->check(CLI::IsMember(adModes));
+    app.add_option("--ads-latency", o.adsLatency, "Seconds an ad takes to load")->check(CLI::NonNegativeNumber);
+    app.add_flag("--test-lab", o.testLab, "Run as a test-lab device");
+    app.add_option("--analytics", o.analytics, "Analytics service: available or unavailable")
+        ->check(CLI::IsMember({"available", "unavailable"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    if (!size.empty()) {
+        std::smatch m;
+        static const std::regex re(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
+        if (!std::regex_match(size, m, re) || std::stoi(m[1]) < 16 || std::stoi(m[2]) < 16) {
+            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT (at least 16x16), got '%s'\n", size.c_str());
+            return 2;
+        }
+        o.width = std::stoi(m[1]);
+        o.height = std::stoi(m[2]);
+    }
+    if (fixedDt > 0.0) o.fixedDt = fixedDt;
+    else if (o.headless) o.fixedDt = 0.0166667;
+    if (seed >= 0) {
+        o.seeded = true;
+        o.seed = static_cast<uint32_t>(seed);
+    }
+    return std::nullopt;
+}
+
+}  // namespace pel

@@ -1,0 +1,29 @@
+#include "app/platform_setup.h"
+
+#include <cstdlib>
+
+#include "platform/backend/null_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace pel {
+
+std::unique_ptr<Backend> MakeBackend(const AppOptions& o) {
+    glm::ivec2 size{o.width > 0 ? o.width : 1080, o.height > 0 ? o.height : 1920};
+    return std::make_unique<NullBackend>(size);
+}
+
+void InstallSystems(Engine&, const AppOptions&) {}
+
+bool SaveScreenshot(Engine&, const std::string& path) {
+    Log::Error("screenshots need a renderer; {} not written", path);
+    return false;
+}
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/Pelmorix";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/Pelmorix";
+    return "pelmorix-data";
+}
+
+}  // namespace pel

@@ -1,0 +1,84 @@
+#include "app/runner.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/build_list.h"
+#include "app/platform_setup.h"
+#include "platform/core/dump.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_script.h"
+
+namespace pel {
+
+namespace {
+const SceneInfo* ResolveScene(const BuildList& list, const std::string& wanted) {
+    if (wanted.empty()) return list.ByIndex(0);
+    bool digits = !wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && wanted.size() < 9) return list.ByIndex(std::stoi(wanted));
+    return list.ByName(wanted);
+}
+}  // namespace
+
+int RunApp(const AppOptions& o) {
+    BuildList list = MakeBuildList();
+    if (o.listScenes) {
+        for (const SceneInfo* s : list.Listed()) std::printf("%d %s %s\n", s->index, s->name.c_str(), s->path.c_str());
+        return 0;
+    }
+    const SceneInfo* start = ResolveScene(list, o.scene);
+    if (!start) {
+        std::fprintf(stderr, "--scene: no scene '%s' (see --list-scenes)\n", o.scene.c_str());
+        return 2;
+    }
+    InputScript script;
+    if (!o.inputFile.empty()) {
+        std::string error;
+        if (!script.Load(o.inputFile, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    Log::OpenFile(dataDir);
+
+    auto backend = MakeBackend(o);
+    if (!backend) return 1;
+    EngineOptions eo;
+    eo.fixedDt = o.fixedDt;
+    eo.seeded = o.seeded;
+    eo.seed = o.seed;
+    eo.dataDir = dataDir;
+    int status = 0;
+    {
+        Engine engine(*backend, std::move(list), eo);
+        InstallSystems(engine, o);
+        if (!o.inputFile.empty())
+            engine.SetInputFeeder([&script](Engine& e, int64_t frame) {
+                script.Apply(frame, e.GetInput(), e.ScreenSize());
+            });
+        engine.LoadSceneNow(start->index);
+        const bool headless = backend->Headless();
+        for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+            const bool last = o.frames >= 0 && frame == o.frames - 1;
+            engine.SetDrawThisFrame(!headless || (last && !o.screenshot.empty()));
+            double began = backend->Seconds();
+            engine.RunFrame();
+            if (engine.QuitRequested()) break;
+            if (!headless && o.fixedDt <= 0.0) {
+                int fps = engine.GetTime().TargetFrameRate();
+                if (fps <= 0) fps = engine.GetTime().DisplayRefreshRate();
+                backend->SleepUntil(began + 1.0 / fps);
+            }
+        }
+        if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot)) status = 1;
+        if (!o.dumpScene.empty() && !WriteSceneDump(engine, o.dumpScene)) status = 1;
+    }
+    Log::CloseFile();
+    return status;
+}
+
+}  // namespace pel

@@ -1,0 +1,91 @@
+#include "platform/core/dump.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace pel {
+
+namespace {
+using json = nlohmann::json;
+
+double Clean(double v) { return std::isfinite(v) ? v : 0.0; }
+json Vec(glm::vec3 v) { return json::array({Clean(v.x), Clean(v.y), Clean(v.z)}); }
+
+class JsonSink final : public FieldSink {
+public:
+    JsonSink(json& entity) : entity_(entity) {}
+    void Begin(const std::string& type) { current_ = &entity_["fields"][type]; }
+    void Field(std::string_view n, bool v) override { Put(n, v); }
+    void Field(std::string_view n, int64_t v) override { Put(n, v); }
+    void Field(std::string_view n, double v) override { Put(n, Clean(v)); }
+    void Field(std::string_view n, std::string_view v) override { Put(n, std::string(v)); }
+    void Field(std::string_view n, glm::vec2 v) override { Put(n, json::array({Clean(v.x), Clean(v.y)})); }
+    void Field(std::string_view n, glm::vec3 v) override { Put(n, Vec(v)); }
+    void Text(std::string_view t) override { entity_["text"] = std::string(t); }
+    void ScreenRect(float x, float y, float w, float h) override {
+        entity_["screenRect"] = {{"x", Clean(x)}, {"y", Clean(y)}, {"width", Clean(w)}, {"height", Clean(h)}};
+    }
+    void Color(glm::vec4 c) override {
+        entity_["color"] = json::array({Clean(c.r), Clean(c.g), Clean(c.b), Clean(c.a)});
+    }
+
+private:
+    void Put(std::string_view n, json v) {
+        if (current_) (*current_)[std::string(n)] = std::move(v);
+    }
+    json& entity_;
+    json* current_ = nullptr;
+};
+
+json DumpEntity(const Entity& e) {
+    json j;
+    j["name"] = e.Name();
+    j["active"] = e.ActiveSelf();
+    j["activeInHierarchy"] = e.ActiveInHierarchy();
+    j["position"] = Vec(e.Transform().WorldPosition());
+    j["scale"] = Vec(e.Transform().LocalScale());
+    j["components"] = json::array();
+    JsonSink sink(j);
+    for (auto& c : e.Components()) {
+        if (!c->Alive()) continue;
+        j["components"].push_back(c->TypeName());
+        sink.Begin(c->TypeName());
+        c->DumpFields(sink);
+        if (j["fields"][c->TypeName()].is_null()) j["fields"].erase(c->TypeName());
+    }
+    if (j.contains("fields") && j["fields"].empty()) j.erase("fields");
+    json children = json::array();
+    for (Entity* ch : e.Children())
+        if (ch->Alive()) children.push_back(DumpEntity(*ch));
+    if (!children.empty()) j["children"] = std::move(children);
+    return j;
+}
+}  // namespace
+
+std::string DumpSceneJson(Engine& engine) {
+    json root;
+    root["scene"] = {{"index", engine.ActiveSceneIndex()}, {"name", engine.ActiveSceneName()}};
+    root["frame"] = engine.FrameIndex();
+    root["timeScale"] = engine.GetTime().TimeScale();
+    json list = json::array();
+    for (Entity* e : engine.RootEntities()) list.push_back(DumpEntity(*e));
+    root["entities"] = std::move(list);
+    return root.dump(1);
+}
+
+bool WriteSceneDump(Engine& engine, const std::string& path) {
+    std::ofstream out(path);
+    if (!out) {
+        Log::Error("cannot write scene dump {}", path);
+        return false;
+    }
+    out << DumpSceneJson(engine) << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace pel

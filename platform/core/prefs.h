@@ -1,0 +1,48 @@
+#pragma once
+// The preference store: string key -> 32-bit integer, in SQLite (prefs.db in the data
+// directory). Every write is committed before the call returns. A damaged file is set aside
+// with an error line and play goes on with defaults.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pel {
+
+class Prefs {
+public:
+    Prefs() = default;
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // Opens (or creates) `dir`/prefs.db. An empty dir keeps values in memory only.
+    bool Open(const std::string& dir);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    void SetInt(std::string_view key, int32_t value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Reopens the file and reads one row: true when the store is healthy on disk.
+    bool Check() const;
+
+private:
+    bool OpenFile(const std::string& file);
+    void SetAside(const std::string& why);
+    bool Exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    std::string dir_;
+    std::string path_;
+};
+
+}  // namespace pel

@@ -1,0 +1,123 @@
+#include "platform/input/input_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace pel {
+
+namespace {
+bool ParseCoord(const std::string& tok, ScriptCoord& out) {
+    std::string s = tok;
+    out.percent = false;
+    if (!s.empty() && s.back() == '%') {
+        out.percent = true;
+        s.pop_back();
+    }
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    auto r = std::from_chars(b, e, out.value);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out.value);
+}
+
+bool ParseFrame(const std::string& tok, int64_t& out) {
+    const char* b = tok.data();
+    const char* e = tok.data() + tok.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && out >= 0;
+}
+}  // namespace
+
+bool InputScript::Parse(const std::string& text, std::string& error) {
+    events_.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+        std::istringstream ls(raw);
+        std::vector<std::string> tok;
+        for (std::string t; ls >> t;) tok.push_back(t);
+        if (tok.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = "input script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+            events_.clear();
+            return false;
+        };
+        int64_t frame = 0;
+        if (!ParseFrame(tok[0], frame)) return fail("frame must be a whole number >= 0");
+        if (tok.size() < 2) return fail("missing action");
+        const std::string& act = tok[1];
+        if (act == "press" || act == "move" || act == "release" || act == "tap") {
+            if (tok.size() != 4) return fail("'" + act + "' takes X Y");
+            ScriptEvent ev;
+            ev.line = lineNo;
+            if (!ParseCoord(tok[2], ev.x) || !ParseCoord(tok[3], ev.y)) return fail("bad coordinate");
+            if (act == "tap") {
+                ev.action = ScriptEvent::Action::Press;
+                events_[frame].push_back(ev);
+                ev.action = ScriptEvent::Action::Release;
+                events_[frame + 1].push_back(ev);
+                continue;
+            }
+            ev.action = act == "press" ? ScriptEvent::Action::Press
+                        : act == "move" ? ScriptEvent::Action::Move
+                                        : ScriptEvent::Action::Release;
+            events_[frame].push_back(ev);
+        } else if (act == "keydown" || act == "keyup" || act == "key") {
+            if (tok.size() != 3) return fail("'" + act + "' takes KEY");
+            ScriptEvent ev;
+            ev.line = lineNo;
+            if (!ParseKey(tok[2], ev.key)) return fail("unknown key '" + tok[2] + "'");
+            if (act == "key") {
+                ev.action = ScriptEvent::Action::KeyDown;
+                events_[frame].push_back(ev);
+                ev.action = ScriptEvent::Action::KeyUp;
+                events_[frame + 1].push_back(ev);
+                continue;
+            }
+            ev.action = act == "keydown" ? ScriptEvent::Action::KeyDown : ScriptEvent::Action::KeyUp;
+            events_[frame].push_back(ev);
+        } else {
+            return fail("unknown action '" + act + "'");
+        }
+    }
+    return true;
+}
+
+bool InputScript::Load(const std::string& path, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = "cannot read input script " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return Parse(ss.str(), error);
+}
+
+void InputScript::Apply(int64_t frame, Input& input, glm::ivec2 screen) const {
+    auto it = events_.find(frame);
+    if (it == events_.end()) return;
+    for (const ScriptEvent& ev : it->second) {
+        glm::vec2 p{ev.x.Resolve(screen.x), ev.y.Resolve(screen.y)};
+        switch (ev.action) {
+            case ScriptEvent::Action::Press: input.TouchDown(0, p); break;
+            case ScriptEvent::Action::Move: input.TouchMove(0, p); break;
+            case ScriptEvent::Action::Release: input.TouchUp(0, p); break;
+            case ScriptEvent::Action::KeyDown: input.KeyDown(ev.key); break;
+            case ScriptEvent::Action::KeyUp: input.KeyUp(ev.key); break;
+        }
+    }
+}
+
+size_t InputScript::EventCount() const {
+    size_t n = 0;
+    for (auto& [f, v] : events_) n += v.size();
+    return n;
+}
+
+}  // namespace pel

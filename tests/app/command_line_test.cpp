@@ -1,0 +1,84 @@
+// The program's command line, from outside.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/headless.h"
+#include "platform/input/input_script.h"
+#include "tests/support/run_program.h"
+
+namespace pel::test {
+namespace {
+
+TEST(CommandLine, HeadlessRunWritesTheSceneDump) {
+    TempDir dir;
+    auto r = RunProgram({"--headless", "--frames", "30", "--data-dir", dir.Path(), "--dump-scene",
+                         dir.Path() + "/out.json"}, dir.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto j = nlohmann::json::parse(ReadFile(dir.Path() + "/out.json"));
+    EXPECT_EQ(j["scene"]["index"], 0);
+    EXPECT_EQ(j["scene"]["name"], "Menu");
+    EXPECT_EQ(j["frame"], 29);
+    EXPECT_EQ(j["timeScale"], 1.0);
+    ASSERT_TRUE(j["entities"].is_array());
+    ASSERT_FALSE(j["entities"].empty());
+    for (auto& e : j["entities"]) {
+        EXPECT_TRUE(e["name"].is_string());
+        EXPECT_TRUE(e["active"].is_boolean());
+        EXPECT_TRUE(e["activeInHierarchy"].is_boolean());
+        EXPECT_EQ(e["position"].size(), 3u);
+        EXPECT_EQ(e["scale"].size(), 3u);
+        EXPECT_TRUE(e["components"].is_array());
+    }
+    EXPECT_NE(ReadFile(dir.Path() + "/pelmorix.log").find("[info]"), std::string::npos);
+}
+
+TEST(CommandLine, BadInputLineExitsTwoNamingTheLine) {
+    TempDir dir;
+    WriteFile(dir.Path() + "/in.txt", "# taps\n0 tap 50% 50%\n\n3 jump 1 2\n");
+    auto r = RunProgram({"--headless", "--frames", "5", "--data-dir", dir.Path(), "--input", dir.Path() + "/in.txt"},
+                        dir.Path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/prefs.db")) << "nothing runs before the check";
+}
+
+TEST(CommandLine, BadArgumentsExitTwo) {
+    TempDir dir;
+    for (std::vector<std::string> args : {std::vector<std::string>{"--frames", "x"}, {"--size", "12"},
+                                          {"--scene", "NoSuchScene"}, {"--ads-primary", "maybe"},
+                                          {"--no-such-option"}}) {
+        args.push_back("--headless");
+        auto r = RunProgram(args, dir.Path());
+        EXPECT_EQ(r.status, 2) << args[0];
+    }
+}
+
+TEST(CommandLine, ListScenesPrintsIndexNamePath) {
+    TempDir dir;
+    auto r = RunProgram({"--list-scenes"}, dir.Path());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("0 Menu scenes/Menu\n", 0), 0u) << r.out;
+}
+
+TEST(InputScriptTest, ParsesEveryActionAndRejectsMalformedLines) {
+    InputScript s;
+    std::string err;
+    ASSERT_TRUE(s.Parse("0 press 10 20\n1 move 50% 25%\n2 release 10 20 # done\n3 tap 1 1\n"
+                        "5 key Space\n7 keydown Left\n8 keyup Left\n", err)) << err;
+    EXPECT_EQ(s.EventCount(), 9u);
+    EXPECT_EQ(s.LastFrame(), 8);
+    Input in;
+    in.BeginFrame();
+    s.Apply(1, in, {1000, 2000});
+    s.Apply(0, in, {1000, 2000});
+    EXPECT_TRUE(in.PointerHeld());
+    for (const char* bad : {"x tap 1 1", "-1 tap 1 1", "0 tap 1", "0 tap a b", "0 key Enterr", "0 fly",
+                            "0 press 1 2 3", "0"}) {
+        EXPECT_FALSE(s.Parse(std::string("# ok\n") + bad + "\n", err)) << bad;
+        EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+    }
+}
+
+}  // namespace
+}  // namespace pel::test

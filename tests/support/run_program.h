@@ -1,0 +1,20 @@
+#pragma once
+// Runs the built program as a player or a tool would, capturing its output.
+
+#include <string>
+#include <vector>
+
+namespace pel::test {
+
+struct ProgramResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs PELMORIX_BINARY with `args` (shell-quoted here) in `cwd`.
+ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& cwd = ".");
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+}  // namespace pel::test

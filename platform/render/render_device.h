@@ -1,0 +1,67 @@
+#pragma once
+// The drawing device the renderers and the interface toolkit draw through. The SDL backend
+// implements it over SDL_Renderer; the null backend's version only keeps texture sizes, so
+// logic tests run without a GPU or a window.
+//
+// Coordinates are pixels of the output with the origin at the bottom-left, y up, like every
+// screen position in the engine. Textures are RGBA8, straight alpha.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace pel {
+
+using TextureHandle = uint32_t;  // 0 is "no texture" (draws flat colour)
+
+struct Vertex {
+    glm::vec2 position;  // output pixels, bottom-left origin
+    glm::vec4 color;     // multiplies the texture, 0..1
+    glm::vec2 uv;        // texture coordinates, (0,0) top-left of the image
+};
+
+struct ClipRect {
+    int x, y, width, height;  // bottom-left origin
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // Size of what is drawn into, in pixels (the drawable size on high-density screens).
+    virtual glm::ivec2 OutputSize() const = 0;
+
+    // Textures --------------------------------------------------------------------------
+    virtual TextureHandle CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void UpdateTexture(TextureHandle texture, const uint8_t* rgba) = 0;
+    // Rasterises an SVG file at the given pixel size; 0 when it cannot be read.
+    virtual TextureHandle LoadSvg(const std::string& path, int width, int height) = 0;
+    // Renders one line of text in white (tint it with vertex colours); sets `size`.
+    virtual TextureHandle RenderText(const std::string& utf8, int pixelHeight, bool bold,
+                                     glm::ivec2& size) = 0;
+    // Measures a line of text without making a texture.
+    virtual glm::ivec2 MeasureText(const std::string& utf8, int pixelHeight, bool bold) = 0;
+    virtual glm::ivec2 TextureSize(TextureHandle texture) const = 0;
+    virtual void DestroyTexture(TextureHandle texture) = 0;
+    // Repeat (true) or clamp texture coordinates outside [0, 1] (for scrolling textures).
+    virtual void SetTextureWrap(TextureHandle texture, bool repeat) = 0;
+
+    // A frame ---------------------------------------------------------------------------
+    virtual void BeginFrame(glm::vec4 clearColor) = 0;
+    // Triangle list; `indices` may be empty for plain triples of vertices.
+    virtual void DrawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
+    virtual void DrawLines(const glm::vec2* points, int count, glm::vec4 color, float width) = 0;
+    virtual void SetClip(std::optional<ClipRect> clip) = 0;
+    virtual void Present() = 0;
+    // The last frame drawn, RGBA8 rows from the top; false when nothing can be read.
+    virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+
+    // Number of textures created since start (text re-rendering shows in benchmarks).
+    virtual uint64_t TexturesCreated() const = 0;
+};
+
+}  // namespace pel

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/render/null_render_device.h"
 
 namespace pel {
 
 class NullBackend : public Backend {
 public:
-    explicit NullBackend(glm::ivec2 size = {1080, 1920}) : size_(size) {}
+    explicit NullBackend(glm::ivec2 size = {1080, 1920}) : size_(size), device_(size) {}
 
     void PollEvents(std::vector<AppEvent>& out) override {
         out.insert(out.end(), queued_.begin(), queued_.end());
@@ -24,10 +25,15 @@ public:
         return true;
     }
     double Seconds() const override { return seconds_; }
+    RenderDevice* Renderer() override { return &device_; }
+    NullRenderDevice& Device() { return device_; }
 
     // Test side.
     void Queue(const AppEvent& e) { queued_.push_back(e); }
-    void SetScreenSize(glm::ivec2 s) { size_ = s; }
+    void SetScreenSize(glm::ivec2 s) {
+        size_ = s;
+        device_.SetOutputSize(s);
+    }
     void SetRefreshRate(int hz) { refreshRate_ = hz; }
     void AdvanceClock(double s) { seconds_ += s; }
 
@@ -38,6 +44,7 @@ private:
     int refreshRate_ = 60;
     double seconds_ = 0.0;
     std::vector<AppEvent> queued_;
+    NullRenderDevice device_;
 };
 
 }  // namespace pel

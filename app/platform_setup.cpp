@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/audio/audio_system.h"
 #include "platform/backend/null_backend.h"
+#include "platform/backend/sdl_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -13,7 +15,9 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o) {
     return std::make_unique<NullBackend>(size);
 }
 
-void InstallSystems(Engine&, const AppOptions&) {}
+void InstallSystems(Engine& engine, const AppOptions& options) {
+    engine.System<AudioSystem>().SetDevice(options.headless ? nullptr : OpenSdlAudio());
+}
 
 bool SaveScreenshot(Engine&, const std::string& path) {
     Log::Error("screenshots need a renderer; {} not written", path);

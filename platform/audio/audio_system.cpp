@@ -1,0 +1,100 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/audio/null_audio_device.h"
+
+namespace pel {
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine), device_(std::make_unique<NullAudioDevice>()) {}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
+    for (Entry& e : entries_) {
+        device_->Stop(e.voice);
+        if (AudioSource* s = e.source.Get()) s->voice_ = {};
+        e.voice = {};
+    }
+    device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
+    if (engine_.InBackground()) device_->SetHeld(true);
+}
+
+float AudioSystem::EffectiveVolume(const AudioSource& source) const {
+    bool on = source.kind == AudioSource::Kind::Music ? musicEnabled_ : soundEnabled_;
+    return on ? std::clamp(source.volume, 0.f, 1.f) * masterVolume_ : 0.f;
+}
+
+void AudioSystem::Started(AudioSource& source) {
+    float v = EffectiveVolume(source);
+    if (source.listed_) {
+        for (Entry& e : entries_)
+            if (e.source.Get() == &source) {
+                e.voice = source.voice_;
+                e.sentVolume = v;
+                return;
+            }
+    }
+    entries_.push_back({Ref<AudioSource>(source), source.voice_, v});
+    source.listed_ = true;
+}
+
+void AudioSystem::PushVolumes() {
+    for (Entry& e : entries_) {
+        AudioSource* s = e.source.Get();
+        if (!s) continue;
+        float v = EffectiveVolume(*s);
+        if (v != e.sentVolume) {
+            device_->SetVolume(s->voice_, v);
+            e.sentVolume = v;
+        }
+    }
+}
+
+void AudioSystem::SetSoundEnabled(bool on) {
+    soundEnabled_ = on;
+    PushVolumes();
+}
+
+void AudioSystem::SetMusicEnabled(bool on) {
+    musicEnabled_ = on;
+    PushVolumes();
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.f, 1.f);
+    PushVolumes();
+}
+
+void AudioSystem::AfterFrameTick() {
+    const double dt = engine_.GetTime().FrameTime();
+    const int64_t frame = engine_.FrameIndex();
+    for (size_t i = 0; i < entries_.size();) {
+        Entry& e = entries_[i];
+        AudioSource* s = e.source.Get();
+        bool keep = false;
+        if (!s) {
+            device_->Stop(e.voice);  // destroyed without an OnDestroy of its own
+        } else if (s->state_ != AudioSource::State::Stopped) {
+            if (!s->IsActiveAndEnabled()) {
+                s->Stop();
+            } else {
+                s->Advance(dt, frame);
+                e.voice = s->voice_;
+                keep = s->state_ != AudioSource::State::Stopped;
+            }
+        }
+        if (keep) {
+            ++i;
+            continue;
+        }
+        if (s) s->listed_ = false;
+        if (i + 1 != entries_.size()) e = std::move(entries_.back());
+        entries_.pop_back();
+    }
+    PushVolumes();
+}
+
+void AudioSystem::BackgroundChange(bool background) { device_->SetHeld(background); }
+
+}  // namespace pel

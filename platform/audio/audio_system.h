@@ -1,0 +1,65 @@
+#pragma once
+// The audio system: moves every playing AudioSource on by the game frame time, once per frame
+// after the FrameTicks, and drives the sound device. Reach it with
+// `engine.System<AudioSystem>()`; without a device (tests, headless runs) it plays silently and
+// behaves the same.
+//
+// Settings switches: SetSoundEnabled / SetMusicEnabled silence the sources of that kind (off
+// means silent, nothing else changes: IsPlaying and positions go on as before), and a master
+// volume scales everything. While the app is in the background (or an advert holds it) every
+// device voice is held and resumes when it comes back.
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+
+namespace pel {
+
+class AudioSystem : public EngineSystem {
+public:
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem() override;
+
+    // nullptr installs the silent device. Sources that are playing keep their logic; the new
+    // device hears them from their next Play.
+    void SetDevice(std::unique_ptr<AudioDevice> device);
+    AudioDevice& Device() { return *device_; }
+
+    void SetSoundEnabled(bool on);
+    bool SoundEnabled() const { return soundEnabled_; }
+    void SetMusicEnabled(bool on);
+    bool MusicEnabled() const { return musicEnabled_; }
+    // 0..1, for every source.
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return masterVolume_; }
+
+    // Sources playing or paused now.
+    size_t ActiveSourceCount() const { return entries_.size(); }
+
+    void AfterFrameTick() override;
+    void BackgroundChange(bool background) override;
+
+private:
+    friend class AudioSource;
+    struct Entry {
+        Ref<AudioSource> source;
+        VoiceId voice;
+        float sentVolume;
+    };
+    // AudioSource side.
+    void Started(AudioSource& source);
+    float EffectiveVolume(const AudioSource& source) const;
+    void PushVolumes();
+
+    Engine& engine_;
+    std::unique_ptr<AudioDevice> device_;
+    std::vector<Entry> entries_;
+    bool soundEnabled_ = true;
+    bool musicEnabled_ = true;
+    float masterVolume_ = 1.f;
+};
+
+}  // namespace pel

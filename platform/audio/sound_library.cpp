@@ -1,0 +1,386 @@
+#include "platform/audio/sound_library.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "platform/audio/synth.h"
+#include "platform/core/log.h"
+
+namespace pel {
+
+namespace {
+
+using namespace synth;
+
+float N(const char* note) { return NoteHz(static_cast<float>(NoteNumber(note))); }
+
+// A struck metal or glass body: inharmonic partials, each with its own decay.
+Signal Bell(float hz, float seconds, float gain, std::initializer_list<std::pair<float, float>> partials) {
+    Signal s = Signal::Silence(seconds);
+    for (auto [ratio, level] : partials)
+        s.Mix(Tone(Wave::Sine, hz * ratio, seconds, Envelope::Pluck(seconds / (0.6f + ratio * 0.4f), 0.001f),
+                   gain * level));
+    return s;
+}
+
+// One-shot sounds ----------------------------------------------------------------------------
+
+Signal Click() {
+    Signal s = Tone(Wave::Sine, 1480.f, 0.05f, Envelope::Pluck(0.045f, 0.0008f), 0.6f);
+    s.Mix(Tone(Wave::Triangle, 2960.f, 0.025f, Envelope::Pluck(0.02f, 0.0005f), 0.15f));
+    s.Mix(Noise(0.01f, Envelope::Pluck(0.008f, 0.0005f), 0.2f, 11).HighPass(4000.f));
+    return s;
+}
+
+Signal Chop() {
+    Signal s = BandNoise(0.13f, 1900.f, 800.f, 1.2f, Envelope::Pluck(0.11f, 0.001f), 0.8f, 21);
+    s.Mix(Sweep(Wave::Triangle, 260.f, 110.f, 0.15f, Envelope::Pluck(0.13f, 0.001f), 0.6f));
+    s.Mix(Tone(Wave::Sine, 640.f, 0.06f, Envelope::Pluck(0.05f, 0.001f), 0.3f));
+    return s;
+}
+
+Signal Hit() {
+    Signal s = Sweep(Wave::Sine, 180.f, 55.f, 0.36f, Envelope::Pluck(0.33f, 0.001f), 0.9f);
+    s.Mix(BandNoise(0.16f, 900.f, 300.f, 0.8f, Envelope::Pluck(0.13f, 0.001f), 0.6f, 31));
+    s.Mix(Sweep(Wave::Square, 220.f, 90.f, 0.12f, Envelope::Pluck(0.1f, 0.001f), 0.15f).LowPass(1500.f));
+    return s.Saturate(1.4f);
+}
+
+Signal Whoosh() {
+    return BandNoise(0.45f, 350.f, 2400.f, 1.4f, Envelope{0.18f, 0.f, 1.f, 0.24f}, 0.8f, 41);
+}
+
+Signal Bounce() {
+    Signal s = Sweep(Wave::Sine, 190.f, 390.f, 0.17f, Envelope::Pluck(0.16f, 0.002f), 0.75f);
+    s.Mix(Sweep(Wave::Triangle, 95.f, 195.f, 0.17f, Envelope::Pluck(0.15f, 0.002f), 0.3f));
+    s.Mix(Tone(Wave::Sine, 80.f, 0.08f, Envelope::Pluck(0.07f, 0.001f), 0.4f));
+    return s;
+}
+
+Signal Pop() {
+    Signal s = Sweep(Wave::Sine, 480.f, 1400.f, 0.07f, Envelope::Pluck(0.065f, 0.001f), 0.8f);
+    s.Mix(Noise(0.01f, Envelope::Pluck(0.008f, 0.0005f), 0.15f, 51).HighPass(3000.f));
+    return s;
+}
+
+Signal Land() {
+    Signal s = Tone(Wave::Sine, 820.f, 0.09f, Envelope::Pluck(0.08f, 0.001f), 0.6f);
+    s.Mix(Tone(Wave::Sine, 1672.f, 0.05f, Envelope::Pluck(0.04f, 0.001f), 0.2f));
+    s.Mix(Sweep(Wave::Sine, 210.f, 120.f, 0.08f, Envelope::Pluck(0.07f, 0.001f), 0.4f));
+    return s;
+}
+
+Signal Return() {
+    Signal s = Sweep(Wave::Sine, 900.f, 520.f, 0.12f, Envelope::Pluck(0.11f, 0.002f), 0.6f);
+    s.Mix(Sweep(Wave::Triangle, 450.f, 260.f, 0.12f, Envelope::Pluck(0.1f, 0.002f), 0.2f));
+    return s;
+}
+
+Signal Win() {
+    Signal s = Arpeggio(Wave::Square, {N("C5"), N("E5"), N("G5"), N("C6")}, 0.09f, 0.22f,
+                        Envelope{0.003f, 0.1f, 0.3f, 0.08f}, 0.3f)
+                   .LowPass(3500.f);
+    s.Mix(Arpeggio(Wave::Triangle, {N("C4"), N("E4"), N("G4"), N("C5")}, 0.09f, 0.22f,
+                   Envelope{0.003f, 0.1f, 0.4f, 0.08f}, 0.3f));
+    Signal chord = Chord(Wave::Triangle, {N("C5"), N("E5"), N("G5"), N("C6")}, 0.75f, Envelope{0.01f, 0.2f, 0.6f, 0.4f},
+                         0.6f);
+    chord.Mix(Chord(Wave::Square, {N("C4"), N("G4")}, 0.75f, Envelope{0.01f, 0.2f, 0.5f, 0.4f}, 0.2f).LowPass(1800.f));
+    s.Mix(chord, 0.38);
+    s.Mix(Bell(N("C7"), 0.5f, 0.12f, {{1.f, 1.f}, {2.76f, 0.3f}}), 0.38);
+    return s;
+}
+
+Signal Lose() {
+    Signal s;
+    const char* notes[] = {"G4", "F#4", "F4"};
+    for (int i = 0; i < 3; ++i) {
+        Signal n = Tone(Wave::Saw, N(notes[i]), 0.24f, Envelope{0.01f, 0.08f, 0.6f, 0.06f}, 0.4f);
+        n.LowPass(1300.f);
+        n.Mix(Tone(Wave::Triangle, N(notes[i]) / 2.f, 0.24f, Envelope{0.01f, 0.08f, 0.6f, 0.06f}, 0.3f));
+        s.Mix(n, 0.25 * i);
+    }
+    // The last note sags and wobbles.
+    Signal last = Sweep(Wave::Saw, N("E4"), N("E4") * 0.94f, 0.75f, Envelope{0.01f, 0.1f, 0.7f, 0.35f}, 0.4f);
+    last.LowPass(1100.f).Tremolo(6.f, 0.35f);
+    last.Mix(Sweep(Wave::Triangle, N("E3"), N("E3") * 0.94f, 0.75f, Envelope{0.01f, 0.1f, 0.7f, 0.35f}, 0.3f));
+    s.Mix(last, 0.75);
+    return s;
+}
+
+Signal Score() {
+    Signal s = Bell(N("C6"), 0.55f, 0.5f, {{1.f, 1.f}, {2.0f, 0.25f}, {2.76f, 0.2f}});
+    s.Mix(Bell(N("G6"), 0.6f, 0.5f, {{1.f, 1.f}, {2.0f, 0.2f}, {2.76f, 0.15f}}), 0.09);
+    return s;
+}
+
+Signal Laser() {
+    Signal s = Sweep(Wave::Square, 1800.f, 240.f, 0.2f, Envelope::Pluck(0.19f, 0.001f), 0.5f).LowPass(5000.f);
+    s.Mix(Sweep(Wave::Saw, 1210.f, 170.f, 0.2f, Envelope::Pluck(0.17f, 0.001f), 0.2f));
+    return s;
+}
+
+Signal Pickup() {
+    Signal s = Arpeggio(Wave::Square, {N("C6"), N("E6"), N("G6"), N("C7")}, 0.05f, 0.13f,
+                        Envelope::Pluck(0.12f, 0.002f), 0.4f)
+                   .LowPass(4500.f);
+    s.Mix(Arpeggio(Wave::Triangle, {N("C5"), N("E5"), N("G5"), N("C6")}, 0.05f, 0.13f,
+                   Envelope::Pluck(0.12f, 0.002f), 0.3f));
+    return s;
+}
+
+Signal Break() {
+    Signal s = BandNoise(0.3f, 3200.f, 700.f, 0.9f, Envelope::Pluck(0.28f, 0.001f), 0.7f, 61);
+    s.Mix(Sweep(Wave::Triangle, 420.f, 140.f, 0.13f, Envelope::Pluck(0.12f, 0.001f), 0.5f));
+    NoiseGen jitter(62);
+    for (int i = 0; i < 5; ++i) {
+        double at = 0.02 + 0.03 * i + 0.01 * jitter.Next();
+        s.Mix(Noise(0.025f, Envelope::Pluck(0.022f, 0.0005f), 0.35f, 63 + i).HighPass(2500.f), at);
+    }
+    s.Mix(Bell(2100.f, 0.2f, 0.12f, {{1.f, 1.f}, {1.57f, 0.7f}}), 0.005);
+    return s;
+}
+
+Signal Flap() {
+    Signal s = BandNoise(0.15f, 600.f, 1500.f, 1.0f, Envelope{0.02f, 0.05f, 0.3f, 0.06f}, 0.8f, 71);
+    s.Mix(Sweep(Wave::Sine, 300.f, 620.f, 0.09f, Envelope::Pluck(0.08f, 0.003f), 0.3f));
+    return s;
+}
+
+Signal Stretch() {
+    Signal s = Sweep(Wave::Saw, 110.f, 155.f, 0.36f, Envelope{0.05f, 0.f, 1.f, 0.12f}, 0.45f);
+    s.LowPass(900.f).Tremolo(28.f, 0.6f);
+    s.Mix(BandNoise(0.36f, 1200.f, 1700.f, 3.f, Envelope{0.05f, 0.f, 1.f, 0.12f}, 0.12f, 81));
+    return s;
+}
+
+Signal Swish() {
+    return BandNoise(0.22f, 800.f, 3000.f, 1.2f, Envelope{0.05f, 0.f, 1.f, 0.15f}, 0.7f, 91);
+}
+
+Signal Board() {
+    Signal s = Bell(285.f, 0.5f, 0.5f, {{1.f, 1.f}, {2.03f, 0.6f}, {3.97f, 0.35f}, {6.0f, 0.2f}, {8.7f, 0.12f}});
+    s.Mix(BandNoise(0.07f, 400.f, 200.f, 0.8f, Envelope::Pluck(0.06f, 0.001f), 0.5f, 101));
+    return s;
+}
+
+Signal Net() {
+    Signal s = BandNoise(0.36f, 5200.f, 2800.f, 0.7f, Envelope{0.012f, 0.1f, 0.45f, 0.2f}, 0.55f, 111);
+    s.Mix(BandNoise(0.3f, 1800.f, 1200.f, 1.1f, Envelope{0.02f, 0.1f, 0.3f, 0.16f}, 0.25f, 112));
+    return s.HighPass(900.f);
+}
+
+// Loops --------------------------------------------------------------------------------------
+
+Signal Thrust() {
+    Signal s = BandNoise(1.2f, 110.f, 110.f, 0.7f, Envelope::Pad(0.f, 0.f), 0.7f, 121);
+    s.Mix(Noise(1.2f, Envelope::Pad(0.f, 0.f), 0.5f, 122).LowPass(450.f).LowPass(900.f));
+    s.Tremolo(10.f, 0.25f);
+    return s.LoopCrossfade(0.2);
+}
+
+Voice Lead(Wave wave, float gain, float lowPass, float pan = 0.12f) {
+    Voice v;
+    v.wave = wave;
+    v.envelope = Envelope{0.004f, 0.12f, 0.45f, 0.06f};
+    v.gain = gain;
+    v.lowPassHz = lowPass;
+    v.vibratoHz = 5.5f;
+    v.vibratoSemitones = 0.12f;
+    v.pan = pan;
+    return v;
+}
+
+Voice Bass(float gain) {
+    Voice v;
+    v.wave = Wave::Triangle;
+    v.envelope = Envelope{0.004f, 0.14f, 0.6f, 0.04f};
+    v.gain = gain;
+    v.octaveMix = 0.15f;
+    v.lowPassHz = 900.f;
+    v.legato = 0.8f;
+    return v;
+}
+
+Voice Stab(float pan) {
+    Voice v;
+    v.wave = Wave::Saw;
+    v.envelope = Envelope{0.003f, 0.09f, 0.15f, 0.04f};
+    v.gain = 0.07f;
+    v.detuneCents = 9.f;
+    v.detuneMix = 0.7f;
+    v.lowPassHz = 1600.f;
+    v.pan = pan;
+    v.legato = 0.6f;
+    return v;
+}
+
+Stereo MusicMenu() {
+    // C - G - Am - F at an easy tempo, a bell-like lead over off-beat chords.
+    Sequencer seq(116.f);
+    Voice bell = Lead(Wave::Triangle, 0.34f, 0.f);
+    bell.envelope = Envelope{0.003f, 0.28f, 0.25f, 0.1f};
+    bell.octaveMix = 0.3f;
+    seq.Track(bell,
+              "E5 - G5 - C6 - G5 - E5 - G5 - A5 - G5 - "
+              "D5 - G5 - B5 - G5 - D5 - - - B4 - D5 - "
+              "C5 - E5 - A5 - E5 - C5 - E5 - G5 - E5 - "
+              "F5 - A5 - C6 - A5 - G5 - F5 - E5 - D5 - ");
+    seq.Track(Bass(0.5f),
+              "C3 - . . C3 - . . G2 - . . C3 - . . "
+              "G2 - . . G2 - . . D3 - . . G2 - . . "
+              "A2 - . . A2 - . . E2 - . . A2 - . . "
+              "F2 - . . F2 - . . C3 - . . F2 - . . ");
+    const char* stabs[3] = {
+        ". . E4 - . . E4 - . . E4 - . . E4 - . . D4 - . . D4 - . . D4 - . . D4 - "
+        ". . C4 - . . C4 - . . C4 - . . C4 - . . C4 - . . C4 - . . C4 - . . C4 - ",
+        ". . G4 - . . G4 - . . G4 - . . G4 - . . G4 - . . G4 - . . G4 - . . G4 - "
+        ". . E4 - . . E4 - . . E4 - . . E4 - . . F4 - . . F4 - . . F4 - . . F4 - ",
+        ". . C5 - . . C5 - . . C5 - . . C5 - . . B4 - . . B4 - . . B4 - . . B4 - "
+        ". . A4 - . . A4 - . . A4 - . . A4 - . . A4 - . . A4 - . . A4 - . . A4 - ",
+    };
+    for (int i = 0; i < 3; ++i) seq.Track(Stab(-0.35f + 0.35f * i), stabs[i]);
+    seq.Drums(Drum::Kick, "x.......x.......", 0.45f);
+    seq.Drums(Drum::HiHat, "..x...x...x...x.", 0.22f, 0.25f);
+    seq.Drums(Drum::Snare, "....o.......o...", 0.25f);
+    return seq.Render(4);
+}
+
+Stereo MusicGame() {
+    // G - Em - C - D, brisker, a square lead with sixteenth-note runs.
+    Sequencer seq(132.f);
+    seq.Track(Lead(Wave::Square, 0.2f, 2600.f),
+              "G5 - D5 - G5 - B5 - A5 - G5 - D5 - . . "
+              "E5 - G5 - B5 - - - A5 G5 E5 - D5 - E5 - "
+              "E5 - C5 - E5 - G5 - A5 - G5 - E5 - C5 - "
+              "D5 - F#5 - A5 - F#5 - D6 - - - C6 B5 A5 - ");
+    seq.Track(Bass(0.5f),
+              "G2 - . G3 . . G2 - . . G2 - D3 - . . "
+              "E2 - . E3 . . E2 - . . E2 - B2 - . . "
+              "C3 - . C4 . . C3 - . . C3 - G2 - . . "
+              "D3 - . D4 . . D3 - . . D3 - A2 - F#2 - ");
+    const char* stabs[2] = {
+        ". . B4 - . . B4 - . . B4 - . . B4 - . . B4 - . . B4 - . . B4 - . . B4 - "
+        ". . C5 - . . C5 - . . C5 - . . C5 - . . A4 - . . A4 - . . A4 - . . A4 - ",
+        ". . D5 - . . D5 - . . D5 - . . D5 - . . E5 - . . E5 - . . E5 - . . E5 - "
+        ". . E5 - . . E5 - . . E5 - . . E5 - . . D5 - . . D5 - . . D5 - . . D5 - ",
+    };
+    for (int i = 0; i < 2; ++i) seq.Track(Stab(i == 0 ? -0.3f : 0.3f), stabs[i]);
+    seq.Drums(Drum::Kick, "x.....x.x.......", 0.5f);
+    seq.Drums(Drum::Snare, "....x.......x...", 0.3f);
+    seq.Drums(Drum::HiHat, "x.x.x.x.x.x.x.xo", 0.16f, 0.25f);
+    return seq.Render(4);
+}
+
+Stereo MusicJumper() {
+    // F - Bb - C - F, bouncy octave bass and a bright pluck lead.
+    Sequencer seq(144.f);
+    Voice pluck = Lead(Wave::Square, 0.18f, 3200.f, -0.1f);
+    pluck.envelope = Envelope{0.003f, 0.14f, 0.2f, 0.06f};
+    pluck.octaveMix = 0.2f;
+    seq.Track(pluck,
+              "F5 . A5 . C6 - A5 . F5 . C6 . A5 - G5 . "
+              "F5 . Bb5 . D6 - Bb5 . F5 . D6 . C6 - Bb5 . "
+              "E5 . G5 . C6 - G5 . E5 . G5 . Bb5 - A5 . "
+              "A5 . G5 . F5 - C5 . F5 . A5 . F5 - - - ");
+    Voice bass = Bass(0.5f);
+    bass.legato = 0.6f;
+    seq.Track(bass,
+              "F2 . F3 . F2 . F3 . F2 . F3 . C3 . A2 . "
+              "Bb2 . Bb3 . Bb2 . Bb3 . Bb2 . Bb3 . F2 . D3 . "
+              "C3 . C4 . C3 . C4 . C3 . C4 . G2 . E2 . "
+              "F2 . F3 . F2 . F3 . C3 . C4 . F2 . . . ");
+    Voice pad = Stab(0.3f);
+    pad.envelope = Envelope{0.02f, 0.2f, 0.5f, 0.1f};
+    pad.gain = 0.05f;
+    pad.legato = 0.9f;
+    seq.Track(pad,
+              "A4 - - - - - - - C5 - - - - - - - Bb4 - - - - - - - D5 - - - - - - - "
+              "G4 - - - - - - - E4 - - - - - - - A4 - - - - - - - C5 - - - - - - - ");
+    seq.Drums(Drum::Kick, "x...x...x...x...", 0.45f);
+    seq.Drums(Drum::Snare, "....x.......x..o", 0.28f);
+    seq.Drums(Drum::HiHat, "..x...x...x...xx", 0.18f, -0.2f);
+    return seq.Render(4);
+}
+
+struct Recipe {
+    const char* name;
+    std::function<AudioClip(std::string)> make;
+};
+
+AudioClip OneShot(std::string name, Signal (*make)()) { return ToClip(std::move(name), make()); }
+
+const std::vector<Recipe>& Recipes() {
+    static const std::vector<Recipe> recipes = [] {
+        auto shot = [](Signal (*f)()) { return [f](std::string n) { return OneShot(std::move(n), f); }; };
+        auto loop = [](auto f, float peak) {
+            return [f, peak](std::string n) {
+                ClipOptions o;
+                o.loop = true;
+                o.peak = peak;
+                return ToClip(std::move(n), f(), o);
+            };
+        };
+        return std::vector<Recipe>{
+            {"click", shot(Click)},   {"chop", shot(Chop)},       {"hit", shot(Hit)},
+            {"whoosh", shot(Whoosh)}, {"bounce", shot(Bounce)},   {"pop", shot(Pop)},
+            {"land", shot(Land)},     {"return", shot(Return)},   {"win", shot(Win)},
+            {"lose", shot(Lose)},     {"score", shot(Score)},     {"laser", shot(Laser)},
+            {"pickup", shot(Pickup)}, {"break", shot(Break)},     {"flap", shot(Flap)},
+            {"stretch", shot(Stretch)}, {"swish", shot(Swish)},   {"board", shot(Board)},
+            {"net", shot(Net)},
+            {"thrust", loop(Thrust, 0.6f)},
+            {"music_menu", loop(MusicMenu, 0.5f)},
+            {"music_game", loop(MusicGame, 0.5f)},
+            {"music_jumper", loop(MusicJumper, 0.5f)},
+        };
+    }();
+    return recipes;
+}
+
+const Recipe* FindRecipe(std::string_view name) {
+    for (const Recipe& r : Recipes())
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
+std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
+    static std::map<std::string, AudioClipPtr, std::less<>> cache;
+    return cache;
+}
+
+}  // namespace
+
+AudioClipPtr SoundLibrary::Get(std::string_view name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    const Recipe* r = FindRecipe(name);
+    if (!r) {
+        static std::set<std::string, std::less<>> reported;
+        if (reported.insert(std::string(name)).second) Log::Error("no sound named '{}'", name);
+        return nullptr;
+    }
+    auto clip = std::make_shared<const AudioClip>(r->make(std::string(name)));
+    cache.emplace(std::string(name), clip);
+    return clip;
+}
+
+bool SoundLibrary::Has(std::string_view name) { return FindRecipe(name) != nullptr; }
+
+const std::vector<std::string>& SoundLibrary::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Recipe& r : Recipes()) out.emplace_back(r.name);
+        return out;
+    }();
+    return names;
+}
+
+bool SoundLibrary::IsLoop(std::string_view name) {
+    return name == "thrust" || name.substr(0, 6) == "music_";
+}
+
+void SoundLibrary::ClearCache() { Cache().clear(); }
+
+}  // namespace pel

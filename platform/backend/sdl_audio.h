@@ -1,0 +1,17 @@
+#pragma once
+// The sound device over SDL_mixer: 44100 Hz, signed 16-bit, stereo, 32 channels. Clips are
+// handed to the mixer as raw chunks built from their PCM; a pitch other than 1 plays a copy
+// resampled once and cached per (clip, pitch).
+
+#include <memory>
+
+#include "platform/audio/audio_device.h"
+
+namespace pel {
+
+// Opens the sound device. When no real device opens (a machine without sound hardware) it
+// retries with SDL's dummy driver, which consumes sound in real time; when that fails too it
+// returns nullptr and the game plays silently. Either way an info line says what happened.
+std::unique_ptr<AudioDevice> OpenSdlAudio();
+
+}  // namespace pel

@@ -272,5 +272,34 @@ TEST_F(Bodies2D, ClonesOfATemplateGetBodiesOfTheirOwnWithTheTemplatesSettings) {
     EXPECT_EQ(prefab.Transform().WorldPosition(), glm::vec3(0.f)) << "the template stays out of the world";
 }
 
+// An interface system that makes a body from a click, before anything else made one.
+struct SpawningSystem : EngineSystem {
+    explicit SpawningSystem(Engine& e) : engine(e) {}
+    int Order() const override { return -5; }
+    void AfterInput() override {
+        if (done) return;
+        done = true;
+        auto& e = engine.CreateEntity("Spawned");
+        e.Add<Rigidbody2D>();
+        e.Add<CircleCollider2D>();
+    }
+    Engine& engine;
+    bool done = false;
+};
+struct IdleSystem : EngineSystem {
+    explicit IdleSystem(Engine&) {}
+};
+
+TEST_F(Bodies2D, FirstBodyMadeInsideAnotherSystemsHookIsSafe) {
+    BuildList l;
+    l.Add({0, "Empty", "scenes/Empty", [](SceneBuilder&) {}});
+    Start(std::move(l));
+    engine->System<IdleSystem>();
+    engine->System<SpawningSystem>();
+    Step(10);
+    ASSERT_NE(Find("Spawned"), nullptr);
+    EXPECT_LT(Find("Spawned")->Transform().WorldPosition().y, 0.f);
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -25,6 +25,21 @@ public:
     void OverlapBegin(const Overlap& o) override { overlaps.push_back(o); }
 };
 
+// Scene pieces: a static box collider, and a dynamic circle.
+inline Entity& Box(SceneBuilder& s, std::string name, glm::vec2 at, glm::vec2 size) {
+    Entity& e = s.Create(std::move(name));
+    e.Transform().SetLocalPosition({at, 0.f});
+    e.Add<BoxCollider2D>().SetSize(size);
+    return e;
+}
+inline Entity& Ball(SceneBuilder& s, std::string name, glm::vec2 at, float radius = 0.5f) {
+    Entity& e = s.Create(std::move(name));
+    e.Transform().SetLocalPosition({at, 0.f});
+    e.Add<Rigidbody2D>();
+    e.Add<CircleCollider2D>().SetRadius(radius);
+    return e;
+}
+
 class Physics2DTest : public Headless {
 protected:
     using Build = std::function<void(SceneBuilder&)>;
@@ -59,20 +74,6 @@ protected:
         return {p.x, p.y};
     }
 
-    // Scene pieces.
-    static Entity& Box(SceneBuilder& s, std::string name, glm::vec2 at, glm::vec2 size) {
-        Entity& e = s.Create(std::move(name));
-        e.Transform().SetLocalPosition({at, 0.f});
-        e.Add<BoxCollider2D>().SetSize(size);
-        return e;
-    }
-    static Entity& Ball(SceneBuilder& s, std::string name, glm::vec2 at, float radius = 0.5f) {
-        Entity& e = s.Create(std::move(name));
-        e.Transform().SetLocalPosition({at, 0.f});
-        e.Add<Rigidbody2D>();
-        e.Add<CircleCollider2D>().SetRadius(radius);
-        return e;
-    }
 };
 
 }  // namespace pel::test

@@ -67,16 +67,36 @@ Engine::~Engine() {
     routines_.clear();
     entities_.clear();
     components_.clear();
+    systemOrder_.clear();
     systems_.clear();
     systemIndex_.clear();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> s, std::type_index type) {
+    // The walking order is rebuilt only between hooks, so a system made inside another
+    // system's hook (or a component's) joins at the next frame or scene load.
     systemIndex_[type] = s.get();
     systems_.push_back(std::move(s));
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](auto& a, auto& b) { return a->Order() < b->Order(); });
+    systemsDirty_ = true;
+    if (!inSystemWalk_) RefreshSystemOrder();
+}
+
+void Engine::RefreshSystemOrder() {
+    if (!systemsDirty_) return;
+    systemsDirty_ = false;
+    systemOrder_.clear();
+    for (auto& s : systems_) systemOrder_.push_back(s.get());
+    std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                     [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+}
+
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+    const bool outer = !inSystemWalk_;
+    inSystemWalk_ = true;
+    for (size_t i = 0, n = systemOrder_.size(); i < n; ++i) f(*systemOrder_[i]);
+    if (outer) inSystemWalk_ = false;
 }
 
 // Entities ---------------------------------------------------------------------------------
@@ -384,8 +404,9 @@ void Engine::LoadSceneNow(int index) {
 
 void Engine::DoSceneLoad(int index) {
     pendingScene_ = -1;
+    RefreshSystemOrder();
     const SceneInfo* info = scenes_.ByIndex(index);
-    for (auto& s : systems_) s->BeforeSceneUnload();
+    ForEachSystem([&](EngineSystem& s) { s.BeforeSceneUnload(); });
     for (auto& e : entities_)
         if (e->Alive() && !e->parent_ && !e->surviveLoads_) {
             e->MarkDeadTree();
@@ -411,7 +432,8 @@ void Engine::DoSceneLoad(int index) {
         if (c->Alive() && c->entity_->ActiveInHierarchy()) CreateComponent(*c);
     }
     ++sceneLoads_;
-    for (auto& s : systems_) s->AfterSceneLoad();
+    RefreshSystemOrder();
+    ForEachSystem([&](EngineSystem& s) { s.AfterSceneLoad(); });
     sceneLoaded_.Raise(*info);
     ProcessDestroys();
 }
@@ -498,7 +520,7 @@ void Engine::SetBackground(bool background) {
     bool after = InBackground();
     if (before == after) return;
     if (after) input_.ReleaseAll();
-    for (auto& s : systems_) s->BackgroundChange(after);
+    ForEachSystem([&](EngineSystem& s) { s.BackgroundChange(after); });
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->Alive() && c->created_) c->PauseChange(after);
@@ -510,7 +532,7 @@ void Engine::PushOverlayHold() {
     ++overlayHolds_;
     if (!before) {
         input_.ReleaseAll();
-        for (auto& s : systems_) s->BackgroundChange(true);
+        ForEachSystem([&](EngineSystem& s) { s.BackgroundChange(true); });
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
             if (c->Alive() && c->created_) c->PauseChange(true);
@@ -522,7 +544,7 @@ void Engine::PopOverlayHold() {
     if (overlayHolds_ == 0) return;
     --overlayHolds_;
     if (!InBackground()) {
-        for (auto& s : systems_) s->BackgroundChange(false);
+        ForEachSystem([&](EngineSystem& s) { s.BackgroundChange(false); });
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
             if (c->Alive() && c->created_) c->PauseChange(false);
@@ -563,13 +585,14 @@ void Engine::RunPhysics() {
             Component* c = components_[i];
             if (c->started_ && c->IsActiveAndEnabled()) c->PhysicsTick();
         }
-        for (auto& sys : systems_) sys->PhysicsStep(Time::kPhysicsStep);
+        ForEachSystem([&](EngineSystem& sys) { sys.PhysicsStep(Time::kPhysicsStep); });
         time_.SetInPhysics(false);
-        for (auto& sys : systems_) sys->DeliverPhysicsEvents();
+        ForEachSystem([&](EngineSystem& sys) { sys.DeliverPhysicsEvents(); });
     }
 }
 
 void Engine::RunFrame() {
+    RefreshSystemOrder();
     ++frameIndex_;
     double realDt;
     if (options_.fixedDt > 0.0) {
@@ -582,11 +605,11 @@ void Engine::RunFrame() {
         time_.AdvanceRealTime(realDt);
     }
     PollInput();
-    for (auto& s : systems_) s->SystemTick(realDt);
+    ForEachSystem([&](EngineSystem& s) { s.SystemTick(realDt); });
 
     if (!InBackground()) {
         time_.BeginFrame(realDt);
-        for (auto& s : systems_) s->AfterInput();
+        ForEachSystem([&](EngineSystem& s) { s.AfterInput(); });
         RunPendingStarts();
         RunPhysics();
         RunPendingStarts();
@@ -594,7 +617,7 @@ void Engine::RunFrame() {
             Component* c = components_[i];
             if (c->started_ && c->IsActiveAndEnabled()) c->FrameTick();
         }
-        for (auto& s : systems_) s->AfterFrameTick();
+        ForEachSystem([&](EngineSystem& s) { s.AfterFrameTick(); });
         if (time_.FrameTime() > 0.f) RunInvokesAndRoutines();
         // Delayed destructions on game time.
         if (!delayedDestroys_.empty()) {
@@ -618,12 +641,12 @@ void Engine::RunFrame() {
             Component* c = components_[i];
             if (c->started_ && c->IsActiveAndEnabled()) c->LateTick();
         }
-        for (auto& s : systems_) s->AfterLateTick();
+        ForEachSystem([&](EngineSystem& s) { s.AfterLateTick(); });
     }
     ProcessDestroys();
     if (pendingScene_ >= 0) DoSceneLoad(pendingScene_);
     if (drawThisFrame_)
-        for (auto& s : systems_) s->Render();
+        ForEachSystem([&](EngineSystem& s) { s.Render(); });
 }
 
 }  // namespace pel

@@ -205,6 +205,9 @@ private:
     };
 
     void AddSystem(std::unique_ptr<EngineSystem> s, std::type_index type);
+    void RefreshSystemOrder();
+    template <class F>
+    void ForEachSystem(F&& f);
     void CreateComponent(Component& c);
     void CreateTree(Entity& e);
     void QueueStart(Component& c);
@@ -241,6 +244,9 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<EngineSystem*> systemOrder_;
+    bool systemsDirty_ = false;
+    bool inSystemWalk_ = false;
     std::vector<AppEvent> events_;
 
     const SceneInfo* activeScene_ = nullptr;

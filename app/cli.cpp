@@ -1,6 +1,6 @@
 // The command line. CLI11 is heavy to compile: it stays in this one file.
 #include <cstdio>
-#include <regex>
+#include <charconv>
 
 #include <CLI/CLI.hpp>
 
@@ -45,14 +45,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         return 2;
     }
     if (!size.empty()) {
-        std::smatch m;
-        static const std::regex re(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
-        if (!std::regex_match(size, m, re) || std::stoi(m[1]) < 16 || std::stoi(m[2]) < 16) {
-            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT (at least 16x16), got '%s'\n", size.c_str());
+        int w = 0, h = 0;
+        const char* end = size.data() + size.size();
+        auto a = std::from_chars(size.data(), end, w);
+        bool ok = a.ec == std::errc() && a.ptr != end && *a.ptr == 'x';
+        if (ok) {
+            auto b = std::from_chars(a.ptr + 1, end, h);
+            ok = b.ec == std::errc() && b.ptr == end;
+        }
+        if (!ok || w < 16 || h < 16 || w > 16384 || h > 16384) {
+            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT (16 to 16384 each), got '%s'\n", size.c_str());
             return 2;
         }
-        o.width = std::stoi(m[1]);
-        o.height = std::stoi(m[2]);
+        o.width = w;
+        o.height = h;
     }
     if (fixedDt > 0.0) o.fixedDt = fixedDt;
     else if (o.headless) o.fixedDt = 0.0166667;

@@ -227,7 +227,7 @@ Stereo MusicMenu() {
               "D5 - G5 - B5 - G5 - D5 - - - B4 - D5 - "
               "C5 - E5 - A5 - E5 - C5 - E5 - G5 - E5 - "
               "F5 - A5 - C6 - A5 - G5 - F5 - E5 - D5 - ");
-    seq.Track(Bass(0.5f),
+    seq.Track(Bass(0.36f),
               "C3 - . . C3 - . . G2 - . . C3 - . . "
               "G2 - . . G2 - . . D3 - . . G2 - . . "
               "A2 - . . A2 - . . E2 - . . A2 - . . "
@@ -241,7 +241,7 @@ Stereo MusicMenu() {
         ". . A4 - . . A4 - . . A4 - . . A4 - . . A4 - . . A4 - . . A4 - . . A4 - ",
     };
     for (int i = 0; i < 3; ++i) seq.Track(Stab(-0.35f + 0.35f * i), stabs[i]);
-    seq.Drums(Drum::Kick, "x.......x.......", 0.45f);
+    seq.Drums(Drum::Kick, "x.......x.......", 0.32f);
     seq.Drums(Drum::HiHat, "..x...x...x...x.", 0.22f, 0.25f);
     seq.Drums(Drum::Snare, "....o.......o...", 0.25f);
     return seq.Render(4);
@@ -255,7 +255,7 @@ Stereo MusicGame() {
               "E5 - G5 - B5 - - - A5 G5 E5 - D5 - E5 - "
               "E5 - C5 - E5 - G5 - A5 - G5 - E5 - C5 - "
               "D5 - F#5 - A5 - F#5 - D6 - - - C6 B5 A5 - ");
-    seq.Track(Bass(0.5f),
+    seq.Track(Bass(0.36f),
               "G2 - . G3 . . G2 - . . G2 - D3 - . . "
               "E2 - . E3 . . E2 - . . E2 - B2 - . . "
               "C3 - . C4 . . C3 - . . C3 - G2 - . . "
@@ -267,7 +267,7 @@ Stereo MusicGame() {
         ". . E5 - . . E5 - . . E5 - . . E5 - . . D5 - . . D5 - . . D5 - . . D5 - ",
     };
     for (int i = 0; i < 2; ++i) seq.Track(Stab(i == 0 ? -0.3f : 0.3f), stabs[i]);
-    seq.Drums(Drum::Kick, "x.....x.x.......", 0.5f);
+    seq.Drums(Drum::Kick, "x.....x.x.......", 0.34f);
     seq.Drums(Drum::Snare, "....x.......x...", 0.3f);
     seq.Drums(Drum::HiHat, "x.x.x.x.x.x.x.xo", 0.16f, 0.25f);
     return seq.Render(4);
@@ -284,7 +284,7 @@ Stereo MusicJumper() {
               "F5 . Bb5 . D6 - Bb5 . F5 . D6 . C6 - Bb5 . "
               "E5 . G5 . C6 - G5 . E5 . G5 . Bb5 - A5 . "
               "A5 . G5 . F5 - C5 . F5 . A5 . F5 - - - ");
-    Voice bass = Bass(0.5f);
+    Voice bass = Bass(0.36f);
     bass.legato = 0.6f;
     seq.Track(bass,
               "F2 . F3 . F2 . F3 . F2 . F3 . C3 . A2 . "
@@ -298,7 +298,7 @@ Stereo MusicJumper() {
     seq.Track(pad,
               "A4 - - - - - - - C5 - - - - - - - Bb4 - - - - - - - D5 - - - - - - - "
               "G4 - - - - - - - E4 - - - - - - - A4 - - - - - - - C5 - - - - - - - ");
-    seq.Drums(Drum::Kick, "x...x...x...x...", 0.45f);
+    seq.Drums(Drum::Kick, "x...x...x...x...", 0.3f);
     seq.Drums(Drum::Snare, "....x.......x..o", 0.28f);
     seq.Drums(Drum::HiHat, "..x...x...x...xx", 0.18f, -0.2f);
     return seq.Render(4);

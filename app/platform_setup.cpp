@@ -7,7 +7,6 @@
 #include "platform/backend/sdl_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/physics2d/physics2d_world.h"
 
 namespace pel {
 
@@ -18,9 +17,6 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o) {
 
 void InstallSystems(Engine& engine, const AppOptions& options) {
     engine.System<AudioSystem>().SetDevice(options.headless ? nullptr : OpenSdlAudio());
-    // Made up front: a world first made inside another system's hook would change the system
-    // list while the engine walks it.
-    engine.System<Physics2DWorld>();
 }
 
 bool SaveScreenshot(Engine&, const std::string& path) {

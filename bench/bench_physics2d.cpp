@@ -114,7 +114,7 @@ void RunSteps(benchmark::State& state, void (*build)(SceneBuilder&)) {
 
 void BuildNothing(SceneBuilder&) {}
 
-// What a scene without 2D physics pays for the world every run has.
+// The fixed cost of a step: the sync and Box2D on an empty world.
 void BM_StepEmptyWorld(benchmark::State& state) { RunSteps(state, BuildNothing); }
 BENCHMARK(BM_StepEmptyWorld)->Unit(benchmark::kMicrosecond);
 

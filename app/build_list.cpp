@@ -1,12 +1,14 @@
 #include "app/build_list.h"
 
 #include "app/placeholder_menu.h"
+#include "app/ui_gallery.h"
 
 namespace pel {
 
 BuildList MakeBuildList() {
     BuildList list;
     list.Add({0, "Menu", "scenes/Menu", BuildPlaceholderMenu});
+    list.Add({101, "UiGallery", "scenes/UiGallery", BuildUiGallery, false});
     return list;
 }
 

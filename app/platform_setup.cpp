@@ -7,6 +7,7 @@
 #include "platform/backend/sdl_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/ui/ui_system.h"
 
 namespace pel {
 
@@ -17,6 +18,7 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o) {
 
 void InstallSystems(Engine& engine, const AppOptions& options) {
     engine.System<AudioSystem>().SetDevice(options.headless ? nullptr : OpenSdlAudio());
+    engine.System<UiSystem>();
 }
 
 bool SaveScreenshot(Engine&, const std::string& path) {

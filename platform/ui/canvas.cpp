@@ -1,0 +1,74 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+#include "platform/core/dump.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui_system.h"
+
+namespace pel {
+
+float Canvas::FitScale(glm::vec2 screen, glm::vec2 reference) {
+    if (reference.x <= 0.f || reference.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
+float Canvas::ScaleFor(glm::vec2 screen) const {
+    if (screen.x <= 0.f || screen.y <= 0.f) return 1.f;
+    switch (scaleMode) {
+        case ScaleMode::Fit: return FitScale(screen, referenceSize);
+        case ScaleMode::MatchWidth: return referenceSize.x > 0.f ? screen.x / referenceSize.x : 1.f;
+        case ScaleMode::MatchHeight: return referenceSize.y > 0.f ? screen.y / referenceSize.y : 1.f;
+        case ScaleMode::ConstantPixelSize: return 1.f;
+    }
+    return 1.f;
+}
+
+glm::vec2 Canvas::ScreenSize() const { return glm::vec2(GetEngine().ScreenSize()); }
+
+float Canvas::ScaleFactor() const { return ScaleFor(ScreenSize()); }
+
+glm::vec2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
+
+glm::vec2 Canvas::DefaultSize(const Engine& engine) {
+    glm::vec2 screen(engine.ScreenSize());
+    return screen / FitScale(screen, kReferenceSize);
+}
+
+void Canvas::Apply() {
+    const glm::vec2 screen = ScreenSize();
+    const float s = ScaleFactor();
+    auto& t = Transform();
+    const glm::vec3 wanted(screen * 0.5f, 0.f);
+    if (t.WorldPosition() != wanted) t.SetWorldPosition(wanted);
+    t.SetLocalScale({s, s, 1.f});
+}
+
+void Canvas::OnCreate() {
+    Apply();
+    GetEngine().System<UiSystem>().Register(*this);
+}
+
+void Canvas::OnDestroy() {
+    if (auto* ui = GetEngine().FindSystem<UiSystem>()) ui->Unregister(*this);
+}
+
+void Canvas::DumpFields(FieldSink& out) const {
+    out.Field("sortOrder", sortOrder);
+    out.Field("scaleMode", CanvasScaleModeName(scaleMode));
+    out.Field("scaleFactor", ScaleFactor());
+    const glm::vec2 screen = ScreenSize();
+    out.ScreenRect(0.f, 0.f, screen.x, screen.y);
+}
+
+const char* CanvasScaleModeName(Canvas::ScaleMode m) {
+    switch (m) {
+        case Canvas::ScaleMode::Fit: return "Fit";
+        case Canvas::ScaleMode::MatchWidth: return "MatchWidth";
+        case Canvas::ScaleMode::MatchHeight: return "MatchHeight";
+        case Canvas::ScaleMode::ConstantPixelSize: return "ConstantPixelSize";
+    }
+    return "Fit";
+}
+
+}  // namespace pel

@@ -1,0 +1,36 @@
+#include "platform/ui/event_system.h"
+
+#include "platform/core/engine.h"
+#include "platform/ui/ui_system.h"
+
+namespace pel {
+
+EventSystem* EventSystem::Current() {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    UiSystem* ui = engine->FindSystem<UiSystem>();
+    return ui ? ui->CurrentEventSystem() : nullptr;
+}
+
+bool EventSystem::IsPointerOverElement(int pointerId) const {
+    UiSystem* ui = GetEngine().FindSystem<UiSystem>();
+    return ui && ui->IsPointerOverElement(pointerId);
+}
+
+bool EventSystem::IsFirstTouchOverElement() {
+    Engine* engine = Engine::Current();
+    if (!engine) return false;
+    const Input& input = engine->GetInput();
+    if (input.TouchCount() == 0) return false;
+    const int finger = input.GetTouch(0).fingerId;
+    EventSystem* current = Current();
+    return current && current->IsPointerOverElement(finger);
+}
+
+void EventSystem::OnCreate() { GetEngine().System<UiSystem>().Register(*this); }
+
+void EventSystem::OnDestroy() {
+    if (auto* ui = GetEngine().FindSystem<UiSystem>()) ui->Unregister(*this);
+}
+
+}  // namespace pel

@@ -1,0 +1,85 @@
+#include "platform/ui/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/dump.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
+
+namespace pel {
+
+float Image::Radius() const {
+    UiRect* r = Rect();
+    if (!r) return 0.f;
+    const glm::vec2 size = r->LocalSize();
+    switch (shape) {
+        case Shape::Rect: return 0.f;
+        case Shape::RoundedRect: return std::max(0.f, cornerRadius);
+        case Shape::Circle: return std::min(size.x, size.y) * 0.5f;
+    }
+    return 0.f;
+}
+
+void Image::Draw(UiPainter& painter) {
+    UiRect* rect = Rect();
+    if (!rect) return;
+    const UiBox box = rect->LocalRect();
+    if (box.width <= 0.f || box.height <= 0.f) return;
+    const float radius = Radius();
+    if (shadow) {
+        glm::vec4 sc = shadowColor;
+        sc.a *= color.a;
+        painter.Shadow(box, radius, shadowOffset, shadowBlur, sc);
+    }
+    TextureHandle tex = texture;
+    if (!tex && !svg.empty()) {
+        const float ppu = painter.System().CanvasPixelsPerUnit();
+        tex = painter.System().SvgTexture(svg, static_cast<int>(std::ceil(box.width * ppu)),
+                                          static_cast<int>(std::ceil(box.height * ppu)));
+    }
+    if (tex) {
+        UiBox b = box;
+        if (preserveAspect) {
+            const glm::ivec2 ts = painter.Device().TextureSize(tex);
+            const float tw = static_cast<float>(ts.x) * (uv.u1 - uv.u0);
+            const float th = static_cast<float>(ts.y) * (uv.v1 - uv.v0);
+            if (tw > 0.f && th > 0.f) {
+                const float k = std::min(box.width / tw, box.height / th);
+                b.width = tw * k;
+                b.height = th * k;
+                b.x = box.x + (box.width - b.width) * 0.5f;
+                b.y = box.y + (box.height - b.height) * 0.5f;
+            }
+        }
+        painter.Quad(b, color, tex, uv);
+        return;
+    }
+    if (borderWidth > 0.f) {
+        glm::vec4 bc = borderColor;
+        bc.a *= color.a;
+        painter.RoundedRect(box, radius, bc);
+        const float w = std::min(borderWidth, std::min(box.width, box.height) * 0.5f);
+        UiBox inner{box.x + w, box.y + w, box.width - 2.f * w, box.height - 2.f * w};
+        painter.RoundedRect(inner, std::max(0.f, radius - w), color);
+        return;
+    }
+    painter.RoundedRect(box, radius, color);
+}
+
+void Image::DumpFields(FieldSink& out) const {
+    Graphic::DumpFields(out);
+    out.Field("shape", ImageShapeName(shape));
+    if (!svg.empty()) out.Field("svg", svg);
+}
+
+const char* ImageShapeName(Image::Shape s) {
+    switch (s) {
+        case Image::Shape::Rect: return "Rect";
+        case Image::Shape::RoundedRect: return "RoundedRect";
+        case Image::Shape::Circle: return "Circle";
+    }
+    return "Rect";
+}
+
+}  // namespace pel

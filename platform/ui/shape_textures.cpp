@@ -1,0 +1,68 @@
+#include "platform/ui/shape_textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace pel {
+
+namespace {
+// Signed distance from p to a rounded box centred at c with half extent h and corner radius r.
+float RoundedBoxDistance(glm::vec2 p, glm::vec2 c, float h, float r) {
+    glm::vec2 q = glm::abs(p - c) - glm::vec2(h - r);
+    return glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - r;
+}
+
+TextureHandle Make(RenderDevice& device, int n, float half, float radius, float blur) {
+    std::vector<uint8_t> px(static_cast<size_t>(n) * static_cast<size_t>(n) * 4);
+    const glm::vec2 c(static_cast<float>(n) * 0.5f);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float d = RoundedBoxDistance({x + 0.5f, y + 0.5f}, c, half, radius);
+            float a;
+            if (blur <= 0.f) a = std::clamp(0.5f - d, 0.f, 1.f);  // one pixel of antialiasing
+            else a = 0.5f * std::erfc(d / (blur * 0.5f));         // gaussian edge
+            uint8_t* o = &px[(static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)) * 4];
+            o[0] = o[1] = o[2] = 255;
+            o[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
+        }
+    return device.CreateTexture(n, n, px.data());
+}
+}  // namespace
+
+NineSliceTexture ShapeTextures::RoundedCorner(RenderDevice& device, int radius) {
+    radius = std::clamp(radius, 1, kMaxRadius);
+    auto it = corners_.find(radius);
+    if (it != corners_.end()) return it->second;
+    NineSliceTexture t;
+    t.size = 2 * radius + 2;
+    t.border = radius;
+    t.texture = Make(device, t.size, static_cast<float>(t.size) * 0.5f, static_cast<float>(radius), 0.f);
+    corners_[radius] = t;
+    return t;
+}
+
+NineSliceTexture ShapeTextures::SoftShadow(RenderDevice& device, int radius, int blur) {
+    radius = std::clamp(radius, 0, kMaxRadius);
+    blur = std::clamp(blur, 1, kMaxRadius);
+    auto key = std::make_pair(radius, blur);
+    auto it = shadows_.find(key);
+    if (it != shadows_.end()) return it->second;
+    NineSliceTexture t;
+    t.border = radius + 2 * blur;
+    t.size = 2 * t.border + 2;
+    // The shape's edge sits `blur` inside the border band, so the fade has room on both sides.
+    const float half = static_cast<float>(t.size) * 0.5f - static_cast<float>(blur);
+    t.texture = Make(device, t.size, half, static_cast<float>(radius), static_cast<float>(blur));
+    shadows_[key] = t;
+    return t;
+}
+
+void ShapeTextures::Release(RenderDevice& device) {
+    for (auto& [r, t] : corners_) device.DestroyTexture(t.texture);
+    for (auto& [k, t] : shadows_) device.DestroyTexture(t.texture);
+    corners_.clear();
+    shadows_.clear();
+}
+
+}  // namespace pel

@@ -1,0 +1,41 @@
+#pragma once
+// Procedural textures the interface draws its shapes with, made once per size and kept:
+// a rounded square for nine-slicing rounded rectangles and circles, and a soft (blurred)
+// rounded square for drop shadows. White with coverage in alpha; tint with vertex colours.
+
+#include <map>
+#include <utility>
+
+#include "platform/render/render_device.h"
+
+namespace pel {
+
+struct NineSliceTexture {
+    TextureHandle texture = 0;
+    int size = 0;       // the texture is size x size pixels
+    int border = 0;     // pixels of each edge that hold the corner
+    float UvBorder() const { return size > 0 ? static_cast<float>(border) / static_cast<float>(size) : 0.f; }
+};
+
+class ShapeTextures {
+public:
+    static constexpr int kMaxRadius = 256;
+
+    ShapeTextures() = default;
+    ShapeTextures(const ShapeTextures&) = delete;
+    ShapeTextures& operator=(const ShapeTextures&) = delete;
+
+    // Corner radius in pixels (clamped to 1..kMaxRadius).
+    NineSliceTexture RoundedCorner(RenderDevice& device, int radius);
+    // A rounded square of corner `radius` blurred over `blur` pixels on every side.
+    NineSliceTexture SoftShadow(RenderDevice& device, int radius, int blur);
+    // Frees every texture (the device must be the one they were made on).
+    void Release(RenderDevice& device);
+    size_t Count() const { return corners_.size() + shadows_.size(); }
+
+private:
+    std::map<int, NineSliceTexture> corners_;
+    std::map<std::pair<int, int>, NineSliceTexture> shadows_;
+};
+
+}  // namespace pel

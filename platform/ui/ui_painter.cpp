@@ -1,0 +1,94 @@
+#include "platform/ui/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/ui_system.h"
+
+namespace pel {
+
+ShapeTextures& UiPainter::Shapes() const { return system_.Shapes(); }
+
+void UiPainter::SetMatrix(const glm::mat4& m) {
+    matrix_ = m;
+    unitScale_ = glm::length(glm::vec3(m[1]));
+    pixelsPerUnit_ = unitScale_ * ratio_.y * pressScale_;
+}
+
+void UiPainter::SetPress(float scale, glm::vec2 offset) {
+    pressScale_ = scale;
+    pressOffset_ = offset;
+    pixelsPerUnit_ = unitScale_ * ratio_.y * pressScale_;
+}
+
+glm::vec2 UiPainter::ToOutput(glm::vec2 local) const {
+    glm::vec2 world(matrix_ * glm::vec4(local, 0.f, 1.f));
+    world = world * pressScale_ + pressOffset_;
+    return world * ratio_;
+}
+
+void UiPainter::Quad(UiBox b, glm::vec4 color, TextureHandle texture, UiUv uv) {
+    if (b.width <= 0.f || b.height <= 0.f) return;
+    const glm::vec4 c = Tinted(color);
+    if (c.a <= 0.f) return;
+    Vertex v[4] = {
+        {ToOutput({b.x, b.y}), c, {uv.u0, uv.v1}},
+        {ToOutput({b.x + b.width, b.y}), c, {uv.u1, uv.v1}},
+        {ToOutput({b.x + b.width, b.y + b.height}), c, {uv.u1, uv.v0}},
+        {ToOutput({b.x, b.y + b.height}), c, {uv.u0, uv.v0}},
+    };
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    device_.DrawTriangles(texture, v, 4, idx, 6);
+}
+
+void UiPainter::NineSlice(UiBox b, float border, glm::vec4 color, TextureHandle texture, float uvBorder) {
+    if (b.width <= 0.f || b.height <= 0.f) return;
+    const glm::vec4 c = Tinted(color);
+    if (c.a <= 0.f) return;
+    border = std::clamp(border, 0.f, std::min(b.width, b.height) * 0.5f);
+    const float xs[4] = {b.x, b.x + border, b.x + b.width - border, b.x + b.width};
+    const float ys[4] = {b.y, b.y + border, b.y + b.height - border, b.y + b.height};
+    const float us[4] = {0.f, uvBorder, 1.f - uvBorder, 1.f};
+    vertices_.clear();
+    indices_.clear();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            vertices_.push_back({ToOutput({xs[i], ys[j]}), c, {us[i], 1.f - us[j]}});
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const int a = j * 4 + i;
+            for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) indices_.push_back(k);
+        }
+    device_.DrawTriangles(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                          static_cast<int>(indices_.size()));
+}
+
+void UiPainter::RoundedRect(UiBox b, float radius, glm::vec4 color) {
+    radius = std::min(radius, std::min(b.width, b.height) * 0.5f);
+    const int px = static_cast<int>(std::lround(radius * pixelsPerUnit_));
+    if (radius <= 0.f || px < 1) {
+        Quad(b, color);
+        return;
+    }
+    NineSliceTexture t = Shapes().RoundedCorner(device_, px);
+    // Corners larger than the biggest cached texture are drawn from it, slightly softer.
+    NineSlice(b, radius, color, t.texture, t.UvBorder());
+}
+
+void UiPainter::Shadow(UiBox b, float radius, glm::vec2 offset, float blur, glm::vec4 color) {
+    if (blur <= 0.f) {
+        UiBox s{b.x + offset.x, b.y + offset.y, b.width, b.height};
+        RoundedRect(s, radius, color);
+        return;
+    }
+    radius = std::min(radius, std::min(b.width, b.height) * 0.5f);
+    const int rpx = static_cast<int>(std::lround(radius * pixelsPerUnit_));
+    const int bpx = std::max(1, static_cast<int>(std::lround(blur * pixelsPerUnit_)));
+    NineSliceTexture t = Shapes().SoftShadow(device_, rpx, bpx);
+    const float scale = pixelsPerUnit_ > 0.f ? 1.f / pixelsPerUnit_ : 1.f;
+    const float grow = static_cast<float>(bpx) * scale;
+    UiBox s{b.x + offset.x - grow, b.y + offset.y - grow, b.width + 2.f * grow, b.height + 2.f * grow};
+    NineSlice(s, static_cast<float>(t.border) * scale, color, t.texture, t.UvBorder());
+}
+
+}  // namespace pel

@@ -1,0 +1,335 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/pointer_down_handler.h"
+#include "platform/ui/ui_painter.h"
+#include "platform/ui/ui_rect.h"
+
+namespace pel {
+
+UiSystem::~UiSystem() {
+    if (!device_) return;
+    shapes_.Release(*device_);
+    for (auto& [key, t] : svgs_)
+        if (t) device_->DestroyTexture(t);
+}
+
+// Registration ------------------------------------------------------------------------------
+
+void UiSystem::Register(Canvas& canvas) {
+    for (auto& c : canvases_)
+        if (c.Get() == &canvas) return;
+    canvases_.emplace_back(canvas);
+    elementsStale_ = true;
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return c.Empty() || c.Get() == &canvas; });
+    elementsStale_ = true;
+}
+
+void UiSystem::Register(EventSystem& es) {
+    for (auto& e : eventSystems_)
+        if (e.Get() == &es) return;
+    eventSystems_.emplace_back(es);
+}
+
+void UiSystem::Unregister(EventSystem& es) {
+    std::erase_if(eventSystems_, [&](const Ref<EventSystem>& e) { return e.Empty() || e.Get() == &es; });
+}
+
+EventSystem* UiSystem::CurrentEventSystem() const {
+    for (auto& e : eventSystems_)
+        if (e && e->IsActiveAndEnabled()) return e.Get();
+    return nullptr;
+}
+
+// Layout ------------------------------------------------------------------------------------
+
+void UiSystem::ApplySortedCanvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c.Empty(); });
+    sorted_.clear();
+    for (auto& c : canvases_)
+        if (c->IsActiveAndEnabled()) sorted_.push_back(c.Get());
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+void UiSystem::UpdateLayout() {
+    ApplySortedCanvases();
+    for (Canvas* c : sorted_) {
+        c->Apply();
+        LayoutGroup::UpdateTree(c->GetEntity());
+    }
+}
+
+void UiSystem::Collect(Entity& e, Canvas& canvas) {
+    for (auto& comp : e.Components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->Alive()) elements_.push_back({g, &canvas});
+    for (Entity* child : e.Children())
+        if (child->Alive() && child->ActiveSelf() && !child->Get<Canvas>()) Collect(*child, canvas);
+}
+
+void UiSystem::CollectElements() {
+    elements_.clear();
+    for (Canvas* c : sorted_)
+        if (c->Alive() && c->GetEntity().ActiveInHierarchy()) Collect(c->GetEntity(), *c);
+    elementsStale_ = false;
+}
+
+Graphic* UiSystem::Raycast(glm::vec2 p) {
+    if (elementsStale_) {
+        ApplySortedCanvases();
+        CollectElements();
+    }
+    for (size_t i = elements_.size(); i-- > 0;) {
+        const Element& el = elements_[i];
+        Graphic* g = el.graphic;
+        if (!g->Alive() || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
+        if (!el.canvas->Alive() || !el.canvas->IsActiveAndEnabled()) continue;
+        if (g->HitTest(p)) return g;
+    }
+    return nullptr;
+}
+
+// Pointer dispatch --------------------------------------------------------------------------
+
+UiSystem::PointerState& UiSystem::State(int id) {
+    for (auto& s : pointers_)
+        if (s.id == id) return s;
+    pointers_.push_back({});
+    pointers_.back().id = id;
+    return pointers_.back();
+}
+
+Button* UiSystem::ClickTarget(Graphic* hit) const {
+    if (!hit) return nullptr;
+    for (Entity* e = &hit->GetEntity(); e; e = e->Parent()) {
+        if (auto* b = e->Get<Button>(); b && b->IsActiveAndEnabled()) return b;
+        if (e->Get<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+void UiSystem::SetPressedOver(PointerState& s, bool over) {
+    if (!s.pressed || s.pressedOver == over) {
+        s.pressedOver = over;
+        return;
+    }
+    s.pressed->pressedBy_.value += over ? 1 : -1;
+    s.pressedOver = over;
+}
+
+void UiSystem::Press(PointerState& s, glm::vec2 p) {
+    s.down = true;
+    s.position = p;
+    Graphic* hit = Raycast(p);
+    s.hit = hit;
+    SetPressedOver(s, false);
+    s.pressed.Reset();
+    if (!hit) return;
+    if (Button* b = ClickTarget(hit); b && b->interactable) {
+        s.pressed = b;
+        SetPressedOver(s, true);
+    }
+    // Pointer-down goes to the nearest entity that handles presses at all.
+    PointerEventData data{s.id, p, Ref<Entity>(hit->GetEntity())};
+    for (Entity* e = &hit->GetEntity(); e; e = e->Parent()) {
+        bool handles = false;
+        for (auto& comp : e->Components()) {
+            if (!comp->Alive() || !comp->IsActiveAndEnabled()) continue;
+            if (dynamic_cast<Button*>(comp.get())) handles = true;
+            if (auto* h = dynamic_cast<PointerDownHandler*>(comp.get())) {
+                handles = true;
+                h->Dispatch(data);
+                elementsStale_ = true;
+            }
+        }
+        if (handles || e->Get<Canvas>()) break;
+    }
+}
+
+void UiSystem::Move(PointerState& s, glm::vec2 p) {
+    s.position = p;
+    if (s.pressed) SetPressedOver(s, ClickTarget(Raycast(p)) == s.pressed.Get());
+}
+
+void UiSystem::Release(PointerState& s, glm::vec2 p, bool cancelled) {
+    s.down = false;
+    s.position = p;
+    Ref<Button> pressed = s.pressed;
+    SetPressedOver(s, false);
+    s.pressed.Reset();
+    if (cancelled) return;
+    Graphic* hit = Raycast(p);
+    s.hit = hit;
+    if (pressed && ClickTarget(hit) == pressed.Get() && pressed->interactable) {
+        pressed->Click();
+        elementsStale_ = true;
+    }
+}
+
+void UiSystem::Dispatch() {
+    if (dispatchedFrame_ == engine_.FrameIndex()) return;
+    dispatchedFrame_ = engine_.FrameIndex();
+    const Input& in = engine_.GetInput();
+    if (canvases_.empty() && pointers_.empty()) return;
+    UpdateLayout();
+    CollectElements();
+    for (auto& s : pointers_) s.seen = false;
+
+    // Touches, in the order they began. State() may grow pointers_, so look states up again
+    // after every call that can run game code.
+    for (const Touch& t : in.Touches()) {
+        const int id = t.fingerId;
+        bool known = false;
+        for (auto& s : pointers_) known |= s.id == id;
+        if (!known) {
+            State(id).position = t.position;
+            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended) Press(State(id), t.position);
+            if (t.phase == TouchPhase::Ended) Release(State(id), t.position, false);
+        } else {
+            PointerState& s = State(id);
+            if (!s.down && t.phase == TouchPhase::Began) Press(s, t.position);
+            else if (s.position != t.position) Move(State(id), t.position);
+            if (t.phase == TouchPhase::Ended && State(id).down) Release(State(id), t.position, false);
+        }
+        PointerState& s = State(id);
+        s.seen = true;
+        if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) s.hit = Raycast(t.position);
+    }
+
+    // The mouse, when no finger is down (a touch drives the primary pointer otherwise).
+    if (in.TouchCount() == 0) {
+        const glm::vec2 p = in.PointerPosition();
+        const bool pressed = in.PointerPressed(), released = in.PointerReleased(), held = in.PointerHeld();
+        bool known = false;
+        for (auto& s : pointers_) known |= s.id == kMousePointerId;
+        if (known || pressed || released || held) {
+            if (pressed && released) {
+                if (held) {
+                    if (State(kMousePointerId).down) Release(State(kMousePointerId), p, false);
+                    Press(State(kMousePointerId), p);
+                } else {
+                    Press(State(kMousePointerId), p);
+                    Release(State(kMousePointerId), p, false);
+                }
+            } else if (pressed) {
+                Press(State(kMousePointerId), p);
+            } else if (released) {
+                if (State(kMousePointerId).down) Release(State(kMousePointerId), p, false);
+            } else {
+                PointerState& s = State(kMousePointerId);
+                if (s.position != p) Move(s, p);
+                s.hit = Raycast(p);
+            }
+        }
+    }
+    for (auto& s : pointers_)
+        if (s.id == kMousePointerId) s.seen = true;
+
+    // Pointers that went away without a release (the app went to the background) let go.
+    for (auto& s : pointers_)
+        if (!s.seen && s.down) Release(s, s.position, true);
+    std::erase_if(pointers_, [](const PointerState& s) { return !s.seen; });
+}
+
+void UiSystem::AfterInput() { Dispatch(); }
+
+void UiSystem::SystemTick(double) {
+    // While an overlay holds the game the usual dispatch does not run; overlays still need it.
+    if (engine_.InBackground() && !engine_.AppInBackground()) Dispatch();
+}
+
+void UiSystem::BackgroundChange(bool background) {
+    if (!background) return;
+    for (auto& s : pointers_)
+        if (s.down) Release(s, s.position, true);
+}
+
+bool UiSystem::IsPointerOverElement(int pointerId) {
+    for (auto& s : pointers_)
+        if (s.id == pointerId) return static_cast<bool>(s.hit);
+    // Not dispatched yet (asked before the first frame ran): look now.
+    for (const Touch& t : engine_.GetInput().Touches())
+        if (t.fingerId == pointerId) return Raycast(t.position) != nullptr;
+    return false;
+}
+
+// Drawing -----------------------------------------------------------------------------------
+
+TextureHandle UiSystem::SvgTexture(const std::string& path, int width, int height) {
+    if (!device_ || path.empty() || width <= 0 || height <= 0) return 0;
+    std::string key = path + "@" + std::to_string(width) + "x" + std::to_string(height);
+    auto it = svgs_.find(key);
+    if (it != svgs_.end()) return it->second;
+    std::string file = path;
+    if (!std::filesystem::path(path).is_absolute()) file = std::string(PELMORIX_ASSETS_DIR) + "/" + path;
+    TextureHandle t = device_->LoadSvg(file, width, height);
+    if (!t) Log::Error("cannot load {}", file);
+    svgs_[key] = t;
+    return t;
+}
+
+void UiSystem::DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::vec2 pressOffset, glm::vec4 tint) {
+    const size_t tintMark = targetTints_.size();
+    if (Button* b = e.Get<Button>(); b && b->IsActiveAndEnabled()) {
+        if (!b->interactable) {
+            tint *= b->disabledTint;
+        } else if (b->IsPressed()) {
+            if (Graphic* g = b->TargetGraphic()) targetTints_.push_back({g, b->pressedTint});
+            if (UiRect* r = e.Get<UiRect>()) {
+                // Shrink about the button's centre as it is drawn now.
+                const glm::vec2 c = r->ScreenRect().Center() * pressScale + pressOffset;
+                const float k = b->pressedScale;
+                pressScale *= k;
+                pressOffset = pressOffset * k + c * (1.f - k);
+            }
+        }
+    }
+    bool matrixSet = false;
+    for (auto& comp : e.Components()) {
+        auto* g = dynamic_cast<Graphic*>(comp.get());
+        if (!g || !g->Alive() || !g->Enabled()) continue;
+        if (!matrixSet) {
+            painter.SetPress(pressScale, pressOffset);
+            painter.SetMatrix(e.Transform().LocalToWorld());
+            matrixSet = true;
+        }
+        glm::vec4 t = tint;
+        for (auto& tt : targetTints_)
+            if (tt.graphic == g) t *= tt.tint;
+        painter.SetTint(t);
+        g->Draw(painter);
+    }
+    for (Entity* child : e.Children())
+        if (child->Alive() && child->ActiveSelf() && !child->Get<Canvas>())
+            DrawTree(*child, painter, pressScale, pressOffset, tint);
+    targetTints_.resize(tintMark);
+}
+
+void UiSystem::Render() {
+    RenderDevice* device = engine_.GetBackend().Renderer();
+    if (!device) return;
+    device_ = device;
+    UpdateLayout();
+    const glm::vec2 screen(engine_.ScreenSize());
+    const glm::vec2 out(device->OutputSize());
+    const glm::vec2 ratio = screen.x > 0.f && screen.y > 0.f ? out / screen : glm::vec2(1.f);
+    UiPainter painter(*device, *this, ratio);
+    for (Canvas* c : sorted_) {
+        if (!c->Alive() || !c->GetEntity().ActiveInHierarchy()) continue;
+        canvasPpu_ = c->ScaleFactor() * ratio.y;
+        DrawTree(c->GetEntity(), painter, 1.f, {0.f, 0.f}, glm::vec4(1.f));
+    }
+}
+
+}  // namespace pel

@@ -1,0 +1,114 @@
+// "Is this finger over an interface element": the event system's query and the game-side test
+// that looks at the first touch only.
+#include <gtest/gtest.h>
+
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace pel::test {
+namespace {
+
+struct Case {
+    const char* name;
+    const char* what;
+    bool eventSystem = true;
+    bool elementActive = true;
+    bool canvasActive = true;
+    bool raycastTarget = true;
+    bool mouse = false;           // click with the mouse instead of a finger
+    glm::vec2 at{540.f, 960.f};   // where the pointer goes down
+    bool overByFirstTouch;        // EventSystem::IsFirstTouchOverElement()
+    bool overByPointer;           // Current()->IsPointerOverElement(id) (when there is a Current)
+};
+
+const Case kCases[] = {
+    {"TouchOverActive", "touch over an active element", true, true, true, true, false, {540.f, 960.f}, true, true},
+    {"TouchBeside", "touch beside it", true, true, true, true, false, {540.f, 200.f}, false, false},
+    {"TouchOverInactive", "touch over an inactive element", true, false, true, true, false, {540.f, 960.f}, false, false},
+    {"InactiveCanvas", "touch over an element of an inactive canvas", true, true, false, true, false, {540.f, 960.f}, false, false},
+    {"NotARaycastTarget", "touch over a graphic that catches no pointers", true, true, true, false, false, {540.f, 960.f}, false, false},
+    {"MouseOnly", "mouse over an active element", true, true, true, true, true, {540.f, 960.f}, false, true},
+    {"NoEventSystem", "no event system in the scene", false, true, true, true, false, {540.f, 960.f}, false, false},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class PointerOver : public UiFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(PointerOver, AnswersForTheFirstTouchOnly) {
+    const Case c = GetParam();
+    StartScene([&c](SceneBuilder& b) {
+        if (c.eventSystem) b.Create("EventSystem").Add<EventSystem>();
+        Entity& root = CreateCanvas(b.GetEngine(), "Canvas");
+        Entity& e = PlaceImage(root, "Panel", {540.f, 960.f}, {600.f, 400.f});
+        e.Get<Image>()->raycastTarget = c.raycastTarget;
+        e.SetActive(c.elementActive);
+        root.SetActive(c.canvasActive);
+    });
+    Step();
+    if (c.mouse) MouseDown(c.at.x, c.at.y);
+    else Press(c.at.x, c.at.y);
+    Step();
+    EXPECT_EQ(EventSystem::IsFirstTouchOverElement(), c.overByFirstTouch) << c.what;
+    EventSystem* current = EventSystem::Current();
+    EXPECT_EQ(current != nullptr, c.eventSystem) << c.what;
+    if (current) {
+        EXPECT_EQ(current->IsPointerOverElement(c.mouse ? kMousePointerId : 0), c.overByPointer) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PointerOver, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+class PointerOverFrames : public UiFixture {};
+
+TEST_F(PointerOverFrames, TheFirstTouchDecidesEvenWhenASecondIsOverAnElement) {
+    StartScene([](SceneBuilder& b) {
+        b.Create("EventSystem").Add<EventSystem>();
+        PlaceImage(CreateCanvas(b.GetEngine(), "Canvas"), "Panel", {540.f, 960.f}, {600.f, 400.f});
+    });
+    FingerDown(3, 100.f, 100.f);
+    Step();
+    FingerDown(4, 540.f, 960.f);
+    Step();
+    EXPECT_FALSE(EventSystem::IsFirstTouchOverElement());
+    EXPECT_TRUE(EventSystem::Current()->IsPointerOverElement(4));
+    EXPECT_FALSE(EventSystem::Current()->IsPointerOverElement(7)) << "no such finger";
+    FingerUp(3, 100.f, 100.f);
+    Step();
+    Step();
+    EXPECT_TRUE(EventSystem::IsFirstTouchOverElement()) << "finger 4 is now the first touch";
+}
+
+// Records the game-side test in every frame tick, as a game controller would.
+class OverProbe : public Component {
+public:
+    std::vector<bool> seen;
+    void FrameTick() override {
+        if (GetInput().PointerPressed() || GetInput().PointerReleased())
+            seen.push_back(EventSystem::IsFirstTouchOverElement());
+    }
+};
+
+TEST_F(PointerOverFrames, StaysTrueInTheFrameAClickHidThePanel) {
+    StartScene([](SceneBuilder& b) {
+        b.Create("EventSystem").Add<EventSystem>();
+        b.Create("Probe").Add<OverProbe>();
+        Entity& panel = PlaceImage(CreateCanvas(b.GetEngine(), "Canvas"), "Tutorial", {540.f, 960.f}, {800.f, 600.f});
+        Entity& ok = PlaceImage(panel, "Ok", {400.f, 100.f}, {300.f, 120.f});
+        Button& button = ok.Add<Button>();
+        Ref<Entity> target = panel;
+        button.AddListener([target] {
+            if (target) target->SetActive(false);
+        });
+    });
+    Step();
+    Tap(540.f, 760.f);  // the Ok button: panel bottom-left (140, 660) + (400, 100)
+    EXPECT_FALSE(Find("Tutorial")->ActiveSelf()) << "the click ran";
+    EXPECT_EQ(Find("Probe")->Get<OverProbe>()->seen, (std::vector<bool>{true, true}))
+        << "the press and the release that closed the panel both count as over the interface";
+    Tap(540.f, 760.f);
+    EXPECT_EQ(Find("Probe")->Get<OverProbe>()->seen.back(), false) << "with the panel gone";
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 
 namespace pel::synth {
 
@@ -46,7 +47,9 @@ double Oscillator(Wave wave, double phase, double dt) {
         case Wave::Square: {
             double v = phase < 0.5 ? 1.0 : -1.0;
             v += PolyBlep(phase, dt);
-            v -= PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
+            double half = phase + 0.5;
+            if (half >= 1.0) half -= 1.0;
+            v -= PolyBlep(half, dt);
             return v * 0.8;  // squares sound louder than their peak suggests
         }
         case Wave::Triangle: return 1.0 - 4.0 * std::fabs(phase - 0.5);
@@ -69,7 +72,7 @@ Signal Render(Wave wave, size_t frames, HzAt hzAt, const Envelope& env, float he
         float level = env.Level(static_cast<float>(i) / kRate, held);
         out[i] = static_cast<float>(Oscillator(wave, phase, dt)) * level * gain;
         phase += dt;
-        phase -= std::floor(phase);
+        if (phase >= 1.0) phase -= std::floor(phase);
     }
     return out;
 }
@@ -139,11 +142,16 @@ Signal& Signal::Mix(const Signal& other, double atSeconds, float gain) {
 
 Signal& Signal::MixWrapped(const Signal& other, size_t atFrame, float gain) {
     if (data_.empty()) return *this;
-    size_t n = data_.size();
-    size_t j = atFrame % n;
-    for (size_t i = 0; i < other.Size(); ++i) {
-        data_[j] += other[i] * gain;
-        if (++j == n) j = 0;
+    const size_t n = data_.size();
+    size_t at = atFrame % n;
+    size_t done = 0;
+    while (done < other.Size()) {
+        const size_t run = std::min(other.Size() - done, n - at);
+        float* dst = data_.data() + at;
+        const float* src = other.Data().data() + done;
+        for (size_t i = 0; i < run; ++i) dst[i] += src[i] * gain;
+        done += run;
+        at = 0;
     }
     return *this;
 }
@@ -392,27 +400,33 @@ size_t Sequencer::FrameOfStep(long step) const {
 }
 
 namespace {
+// One note of a voice: the envelope and the pitch curve are computed once and shared by the
+// voice's oscillators.
 Signal RenderNote(const Voice& v, float hz, float held) {
-    float seconds = held + v.envelope.release;
-    size_t frames = Frames(seconds);
-    auto pitch = [&](size_t i) {
-        double t = static_cast<double>(i) / kRate;
-        double f = hz;
-        if (v.vibratoHz > 0.f && t > 0.12) {
+    const size_t frames = Frames(held + v.envelope.release);
+    std::vector<float> level(frames);
+    for (size_t i = 0; i < frames; ++i) level[i] = v.envelope.Level(static_cast<float>(i) / kRate, held);
+    std::vector<double> pitch(frames, hz);
+    if (v.vibratoHz > 0.f && v.vibratoSemitones != 0.f)
+        for (size_t i = 0; i < frames; ++i) {
+            double t = static_cast<double>(i) / kRate;
+            if (t <= 0.12) continue;
             double depth = std::min(1.0, (t - 0.12) / 0.2) * v.vibratoSemitones;
-            f *= std::pow(2.0, depth * std::sin(2.0 * kPi * v.vibratoHz * (t - 0.12)) / 12.0);
+            pitch[i] *= std::exp2(depth * std::sin(2.0 * kPi * v.vibratoHz * (t - 0.12)) / 12.0);
         }
-        return f;
+    Signal s(frames);
+    auto add = [&](double ratio, float gain) {
+        double phase = 0.0;
+        for (size_t i = 0; i < frames; ++i) {
+            double dt = pitch[i] * ratio / kRate;
+            s[i] += static_cast<float>(Oscillator(v.wave, phase, dt)) * level[i] * gain;
+            phase += dt;
+            if (phase >= 1.0) phase -= std::floor(phase);
+        }
     };
-    Signal s = Render(v.wave, frames, pitch, v.envelope, held, v.gain);
-    if (v.detuneMix > 0.f) {
-        double ratio = std::pow(2.0, v.detuneCents / 1200.0);
-        s.Mix(Render(v.wave, frames, [&](size_t i) { return pitch(i) * ratio; }, v.envelope, held,
-                     v.gain * v.detuneMix));
-    }
-    if (v.octaveMix > 0.f)
-        s.Mix(Render(v.wave, frames, [&](size_t i) { return pitch(i) * 2.0; }, v.envelope, held,
-                     v.gain * v.octaveMix));
+    add(1.0, v.gain);
+    if (v.detuneMix > 0.f) add(std::pow(2.0, v.detuneCents / 1200.0), v.gain * v.detuneMix);
+    if (v.octaveMix > 0.f) add(2.0, v.gain * v.octaveMix);
     // Filtering one note at a time keeps the loop seamless: every note starts and ends silent.
     if (v.lowPassHz > 0.f) s.LowPass(v.lowPassHz);
     return s;
@@ -433,14 +447,16 @@ Stereo Sequencer::Render(int bars) const {
     for (const TrackData& t : tracks_) {
         float l, r;
         PanGains(t.voice.pan, l, r);
+        // Tunes repeat notes: each (pitch, length) is rendered once.
+        std::map<std::pair<float, int>, Signal> rendered;
         for (long offset = 0; offset < total; offset += t.length)
             for (const Note& n : t.notes) {
                 long at = offset + n.step;
                 if (at >= total) break;
-                float held = static_cast<float>(n.steps * step * t.voice.legato);
-                Signal s = RenderNote(t.voice, n.hz, held);
-                out.left.MixWrapped(s, FrameOfStep(at), l);
-                out.right.MixWrapped(s, FrameOfStep(at), r);
+                auto [it, fresh] = rendered.try_emplace({n.hz, n.steps});
+                if (fresh) it->second = RenderNote(t.voice, n.hz, static_cast<float>(n.steps * step * t.voice.legato));
+                out.left.MixWrapped(it->second, FrameOfStep(at), l);
+                out.right.MixWrapped(it->second, FrameOfStep(at), r);
             }
     }
     for (const DrumData& d : drums_) {
@@ -462,8 +478,8 @@ Stereo Sequencer::Render(int bars) const {
 
 namespace {
 int16_t ToPcm(float x) {
-    float c = std::clamp(x, -1.f, 1.f);
-    return static_cast<int16_t>(std::lround(c * 32767.f));
+    float c = std::clamp(x, -1.f, 1.f) * 32767.f;
+    return static_cast<int16_t>(c >= 0.f ? c + 0.5f : c - 0.5f);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/backend/sdl_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/services/service_registry.h"
 #include "platform/ui/ui_system.h"
 
 namespace pel {
@@ -16,9 +17,24 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o) {
     return std::make_unique<NullBackend>(size);
 }
 
+namespace {
+ServiceSettings ServiceSettingsFrom(const AppOptions& o) {
+    ServiceSettings s;
+    s.consentLawApplies = o.consentRegion == "eea";
+    ParseAdNetworkMode(o.adsPrimary, s.primary);
+    ParseAdNetworkMode(o.adsSecondary, s.secondary);
+    s.adsLatency = o.adsLatency;
+    s.testLab = o.testLab;
+    s.analyticsAvailable = o.analytics != "unavailable";
+    return s;
+}
+}  // namespace
+
 void InstallSystems(Engine& engine, const AppOptions& options) {
     engine.System<AudioSystem>().SetDevice(options.headless ? nullptr : OpenSdlAudio());
     engine.System<UiSystem>();
+    // Platform services: the local stand-ins, behaving as the command line says.
+    InstallServices(engine, ServiceSettingsFrom(options));
 }
 
 bool SaveScreenshot(Engine&, const std::string& path) {

@@ -143,6 +143,16 @@ AnimationClip& AnimationClip::Float(std::string path, std::vector<Keyframe<float
     return *this;
 }
 
+AnimationClip& AnimationClip::Vec2(std::string path, std::vector<Keyframe<glm::vec2>> keys, Vec2Setter set) {
+    tracks_.push_back(std::make_unique<KeyTrack<glm::vec2>>(
+        std::move(path), std::move(keys),
+        [set = std::move(set)](Entity& e, const glm::vec2& v) {
+            if (set) set(e, v);
+        },
+        false));
+    return *this;
+}
+
 AnimationClip& AnimationClip::Event(float time, std::string name, AnimationEventCall call) {
     TimedEvent ev{std::max(time, 0.f), std::move(name), std::move(call)};
     auto at = std::upper_bound(events_.begin(), events_.end(), ev.time,

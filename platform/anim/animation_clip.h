@@ -41,6 +41,7 @@ struct Keyframe {
 using ColorSetter = std::function<void(Entity&, glm::vec4)>;
 using SpriteSetter = std::function<void(Entity&, const std::string&)>;
 using FloatSetter = std::function<void(Entity&, float)>;
+using Vec2Setter = std::function<void(Entity&, glm::vec2)>;
 using AnimationEventCall = std::function<void(Animator&)>;
 
 class AnimationClip {
@@ -65,6 +66,8 @@ public:
     AnimationClip& Sprite(std::string path, std::vector<Keyframe<std::string>> keys, SpriteSetter set);
     // Any other number (an alpha, a fill amount, an on/off switch).
     AnimationClip& Float(std::string path, std::vector<Keyframe<float>> keys, FloatSetter set);
+    // Any pair (an interface element's anchored position, a texture offset).
+    AnimationClip& Vec2(std::string path, std::vector<Keyframe<glm::vec2>> keys, Vec2Setter set);
     // Calls `call` when the state's time reaches `time` (once per pass of a looping state).
     AnimationClip& Event(float time, std::string name, AnimationEventCall call);
 

@@ -1,5 +1,6 @@
 #include "app/build_list.h"
 
+#include "app/gallery_scene.h"
 #include "app/placeholder_menu.h"
 #include "app/ui_gallery.h"
 
@@ -8,6 +9,7 @@ namespace pel {
 BuildList MakeBuildList() {
     BuildList list;
     list.Add({0, "Menu", "scenes/Menu", BuildPlaceholderMenu});
+    list.Add({100, "Gallery", "scenes/Gallery", BuildGalleryScene, false});
     list.Add({101, "UiGallery", "scenes/UiGallery", BuildUiGallery, false});
     return list;
 }

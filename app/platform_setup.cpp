@@ -4,15 +4,30 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/backend/null_backend.h"
+#include "platform/backend/png_io.h"
 #include "platform/backend/sdl_audio.h"
+#include "platform/backend/sdl_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/render_system.h"
 #include "platform/services/service_registry.h"
 #include "platform/ui/ui_system.h"
 
 namespace pel {
 
 std::unique_ptr<Backend> MakeBackend(const AppOptions& o) {
+    SdlBackendOptions so;
+    so.headless = o.headless;
+    so.width = o.width;
+    so.height = o.height;
+    std::string error;
+    if (!o.headless) {
+        if (auto b = SdlBackend::Create(so, error)) return b;
+        Log::Error("cannot open a window ({}); running headless", error);
+        so.headless = true;
+    }
+    if (auto b = SdlBackend::Create(so, error)) return b;
+    Log::Error("cannot start the headless renderer ({}); nothing will be drawn", error);
     glm::ivec2 size{o.width > 0 ? o.width : 1080, o.height > 0 ? o.height : 1920};
     return std::make_unique<NullBackend>(size);
 }
@@ -31,15 +46,29 @@ ServiceSettings ServiceSettingsFrom(const AppOptions& o) {
 }  // namespace
 
 void InstallSystems(Engine& engine, const AppOptions& options) {
+    engine.System<RenderSystem>();
+    engine.System<PresentSystem>();
     engine.System<AudioSystem>().SetDevice(options.headless ? nullptr : OpenSdlAudio());
     engine.System<UiSystem>();
     // Platform services: the local stand-ins, behaving as the command line says.
     InstallServices(engine, ServiceSettingsFrom(options));
 }
 
-bool SaveScreenshot(Engine&, const std::string& path) {
-    Log::Error("screenshots need a renderer; {} not written", path);
-    return false;
+bool SaveScreenshot(Engine& engine, const std::string& path) {
+    RenderDevice* device = engine.GetBackend().Renderer();
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!device || !device->ReadPixels(pixels, w, h)) {
+        Log::Error("no drawn frame to save; {} not written", path);
+        return false;
+    }
+    std::string error;
+    if (!WritePng(path, pixels.data(), w, h, error)) {
+        Log::Error("screenshot {} not written: {}", path, error);
+        return false;
+    }
+    Log::Info("screenshot {} written ({}x{})", path, w, h);
+    return true;
 }
 
 std::string DefaultDataDir() {

@@ -1,0 +1,244 @@
+#include "platform/backend/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/backend/sdl_render_device.h"
+#include "platform/core/log.h"
+
+namespace pel {
+
+namespace {
+constexpr int kFreeFinger = -1;
+
+bool MapKey(SDL_Keycode k, Key& out) {
+    switch (k) {
+        case SDLK_SPACE: out = Key::Space; return true;
+        case SDLK_LEFT: out = Key::Left; return true;
+        case SDLK_RIGHT: out = Key::Right; return true;
+        case SDLK_UP: out = Key::Up; return true;
+        case SDLK_DOWN: out = Key::Down; return true;
+        case SDLK_a: out = Key::A; return true;
+        case SDLK_d: out = Key::D; return true;
+        case SDLK_w: out = Key::W; return true;
+        case SDLK_s: out = Key::S; return true;
+        case SDLK_ESCAPE: out = Key::Escape; return true;
+        case SDLK_AC_BACK: out = Key::Escape; return true;  // the phone's back button
+        case SDLK_RETURN: out = Key::Return; return true;
+        case SDLK_KP_ENTER: out = Key::Return; return true;
+        default: return false;
+    }
+}
+
+AppEvent Simple(AppEvent::Type t) {
+    AppEvent e;
+    e.type = t;
+    return e;
+}
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o, std::string& error) {
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    b->headless_ = o.headless;
+    bool ok = o.headless ? b->SetUpHeadless(o, error) : b->SetUpWindowed(o, error);
+    if (!ok) return nullptr;
+    b->counterStart_ = SDL_GetPerformanceCounter();
+    b->counterPeriod_ = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    return b;
+}
+
+bool SdlBackend::SetUpWindowed(const SdlBackendOptions& o, std::string& error) {
+    const uint32_t flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (SDL_InitSubSystem(flags) != 0) {
+        error = std::string("video: ") + SDL_GetError();
+        return false;
+    }
+    subsystems_ = flags;
+    // One tap is one press: touches are read as touches, never as a second mouse click.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ && !SDL_RenderTargetSupported(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        Log::Info("no accelerated renderer ({}); drawing in software", SDL_GetError());
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        error = std::string("renderer: ") + SDL_GetError();
+        return false;
+    }
+    device_ = std::make_unique<SdlRenderDevice>(renderer_, window_);
+    return true;
+}
+
+bool SdlBackend::SetUpHeadless(const SdlBackendOptions& o, std::string& error) {
+    const uint32_t flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (SDL_InitSubSystem(flags) != 0) {
+        error = std::string("events: ") + SDL_GetError();
+        return false;
+    }
+    subsystems_ = flags;
+    const int w = o.width > 0 ? o.width : 1080, h = o.height > 0 ? o.height : 1920;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface_) {
+        error = std::string("frame surface: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error = std::string("software renderer: ") + SDL_GetError();
+        return false;
+    }
+    device_ = std::make_unique<SdlRenderDevice>(renderer_, nullptr);
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    device_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (subsystems_) SDL_QuitSubSystem(subsystems_);
+}
+
+RenderDevice* SdlBackend::Renderer() { return device_.get(); }
+
+glm::ivec2 SdlBackend::ScreenSize() const { return device_ ? device_->OutputSize() : glm::ivec2(0); }
+
+glm::ivec2 SdlBackend::WindowSize() const {
+    if (!window_) return ScreenSize();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+int SdlBackend::DisplayRefreshRate() const {
+    if (!window_) return 0;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+bool SdlBackend::OpenUrl(const std::string& url) {
+    Log::Info("opening {}", url);
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+double SdlBackend::Seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) * counterPeriod_;
+}
+
+void SdlBackend::SleepUntil(double seconds) {
+    double left = seconds - Seconds();
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
+
+// Events ------------------------------------------------------------------------------------
+
+glm::vec2 SdlBackend::MousePixels(int x, int y) const {
+    glm::ivec2 out = ScreenSize();
+    glm::ivec2 win = WindowSize();
+    float sx = win.x > 0 ? static_cast<float>(out.x) / win.x : 1.f;
+    float sy = win.y > 0 ? static_cast<float>(out.y) / win.y : 1.f;
+    // Pixel centres, y from the bottom.
+    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(out.y) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+int SdlBackend::FingerSlot(int64_t sdlFinger, bool create) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == sdlFinger) return static_cast<int>(i);
+    if (!create) return -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == kFreeFinger) {
+            fingers_[i] = sdlFinger;
+            return static_cast<int>(i);
+        }
+    fingers_.push_back(sdlFinger);
+    return static_cast<int>(fingers_.size() - 1);
+}
+
+void SdlBackend::Translate(const SDL_Event& ev, std::vector<AppEvent>& out) {
+    switch (ev.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: out.push_back(Simple(AppEvent::Type::Quit)); break;
+        case SDL_APP_WILLENTERBACKGROUND: out.push_back(Simple(AppEvent::Type::Background)); break;
+        case SDL_APP_DIDENTERFOREGROUND: out.push_back(Simple(AppEvent::Type::Foreground)); break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(Simple(AppEvent::Type::Background)); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(Simple(AppEvent::Type::Foreground)); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    AppEvent e = Simple(AppEvent::Type::Resized);
+                    glm::ivec2 s = ScreenSize();
+                    e.width = s.x;
+                    e.height = s.y;
+                    out.push_back(e);
+                    break;
+                }
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            AppEvent e = Simple(ev.type == SDL_MOUSEBUTTONDOWN ? AppEvent::Type::MouseDown : AppEvent::Type::MouseUp);
+            e.position = MousePixels(ev.button.x, ev.button.y);
+            out.push_back(e);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            AppEvent e = Simple(AppEvent::Type::MouseMove);
+            e.position = MousePixels(ev.motion.x, ev.motion.y);
+            out.push_back(e);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            const bool down = ev.type == SDL_FINGERDOWN;
+            int slot = FingerSlot(static_cast<int64_t>(ev.tfinger.fingerId), down);
+            if (slot < 0) break;  // a finger that went down before we were watching
+            AppEvent e = Simple(down ? AppEvent::Type::TouchDown
+                                     : ev.type == SDL_FINGERUP ? AppEvent::Type::TouchUp : AppEvent::Type::TouchMove);
+            glm::vec2 s = ScreenSize();
+            e.position = {ev.tfinger.x * s.x, (1.f - ev.tfinger.y) * s.y};
+            e.fingerId = slot;
+            out.push_back(e);
+            if (ev.type == SDL_FINGERUP) fingers_[static_cast<size_t>(slot)] = kFreeFinger;
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (ev.key.repeat) break;
+            Key k;
+            if (!MapKey(ev.key.keysym.sym, k)) break;
+            AppEvent e = Simple(ev.type == SDL_KEYDOWN ? AppEvent::Type::KeyDown : AppEvent::Type::KeyUp);
+            e.key = k;
+            out.push_back(e);
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlBackend::PollEvents(std::vector<AppEvent>& out) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) Translate(ev, out);
+}
+
+}  // namespace pel

@@ -1,0 +1,313 @@
+#include "platform/backend/sdl_render_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/render/uv_wrap.h"
+
+namespace pel {
+
+namespace {
+constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kMaxFontPixels = 512;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+void Prepare(SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+}
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
+    : renderer_(renderer), window_(window) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (TTF_Init() == 0) fontsReady_ = true;
+    else Log::Error("text rendering unavailable: {}", TTF_GetError());
+    slots_.reserve(256);
+    sdlVertices_.reserve(4096);
+    split_.reserve(1024);
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    fonts_.clear();
+    if (fontsReady_) TTF_Quit();
+    for (Slot& s : slots_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    if (target_) SDL_DestroyTexture(target_);
+}
+
+glm::ivec2 SdlRenderDevice::OutputSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+    else SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+std::string SdlRenderDevice::DriverName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
+// Textures ----------------------------------------------------------------------------------
+
+TextureHandle SdlRenderDevice::Adopt(SDL_Texture* texture, int width, int height) {
+    Prepare(texture);
+    ++texturesCreated_;
+    Slot slot{texture, width, height, false};
+    if (!freeSlots_.empty()) {
+        TextureHandle h = freeSlots_.back();
+        freeSlots_.pop_back();
+        slots_[h - 1] = slot;
+        return h;
+    }
+    slots_.push_back(slot);
+    return static_cast<TextureHandle>(slots_.size());
+}
+
+const SdlRenderDevice::Slot* SdlRenderDevice::Find(TextureHandle t) const {
+    if (t == 0 || t > slots_.size() || !slots_[t - 1].texture) return nullptr;
+    return &slots_[t - 1];
+}
+
+TextureHandle SdlRenderDevice::FromSurface(SDL_Surface* surface) {
+    if (!surface) return 0;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!t) {
+        Log::Error("texture of {}x{} not created: {}", w, h, SDL_GetError());
+        return 0;
+    }
+    return Adopt(t, w, h);
+}
+
+TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const uint8_t* rgba) {
+    if (width <= 0 || height <= 0) return 0;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        Log::Error("texture of {}x{} not created: {}", width, height, SDL_GetError());
+        return 0;
+    }
+    if (rgba) {
+        SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+    } else {
+        std::vector<uint8_t> clear(static_cast<size_t>(width) * height * 4, 0);
+        SDL_UpdateTexture(t, nullptr, clear.data(), width * 4);
+    }
+    return Adopt(t, width, height);
+}
+
+void SdlRenderDevice::UpdateTexture(TextureHandle texture, const uint8_t* rgba) {
+    const Slot* s = Find(texture);
+    if (!s || !rgba) return;
+    Uint32 format = 0;
+    SDL_QueryTexture(s->texture, &format, nullptr, nullptr, nullptr);
+    if (format == SDL_PIXELFORMAT_ABGR8888) {
+        SDL_UpdateTexture(s->texture, nullptr, rgba, s->width * 4);
+        return;
+    }
+    // Textures made from surfaces (text, SVG) keep their own format: convert.
+    std::vector<uint8_t> converted(static_cast<size_t>(s->width) * s->height * 4);
+    SDL_ConvertPixels(s->width, s->height, SDL_PIXELFORMAT_ABGR8888, rgba, s->width * 4, format,
+                      converted.data(), s->width * 4);
+    SDL_UpdateTexture(s->texture, nullptr, converted.data(), s->width * 4);
+}
+
+TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return 0;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height));
+    SDL_RWclose(rw);  // IMG_LoadSizedSVG_RW leaves it open
+    if (!surface) {
+        Log::Error("cannot rasterise {}: {}", path, IMG_GetError());
+        return 0;
+    }
+    return FromSurface(surface);
+}
+
+TTF_Font* SdlRenderDevice::Font(int pixelHeight, bool bold) {
+    if (!fontsReady_) return nullptr;
+    pixelHeight = std::clamp(pixelHeight, 1, kMaxFontPixels);
+    auto key = std::make_pair(pixelHeight, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, pixelHeight);
+    if (!f) Log::Error("font {} not opened: {}", bold ? kFontBold : kFontRegular, TTF_GetError());
+    fonts_[key] = f;  // a failure is remembered too: one error line, not one a frame
+    return f;
+}
+
+TextureHandle SdlRenderDevice::RenderText(const std::string& utf8, int pixelHeight, bool bold, glm::ivec2& size) {
+    TTF_Font* f = Font(pixelHeight, bold);
+    size = {0, f ? TTF_FontHeight(f) : 0};
+    if (!f || utf8.empty()) return 0;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return 0;
+    size = {s->w, s->h};
+    return FromSurface(s);
+}
+
+glm::ivec2 SdlRenderDevice::MeasureText(const std::string& utf8, int pixelHeight, bool bold) {
+    TTF_Font* f = Font(pixelHeight, bold);
+    if (!f) return {0, 0};
+    int w = 0, h = TTF_FontHeight(f);
+    if (!utf8.empty() && TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return {0, TTF_FontHeight(f)};
+    return {w, h};
+}
+
+glm::ivec2 SdlRenderDevice::TextureSize(TextureHandle texture) const {
+    const Slot* s = Find(texture);
+    return s ? glm::ivec2(s->width, s->height) : glm::ivec2(0);
+}
+
+void SdlRenderDevice::DestroyTexture(TextureHandle texture) {
+    if (!Find(texture)) return;
+    SDL_DestroyTexture(slots_[texture - 1].texture);
+    slots_[texture - 1] = Slot{};
+    freeSlots_.push_back(texture);
+}
+
+void SdlRenderDevice::SetTextureWrap(TextureHandle texture, bool repeat) {
+    if (Find(texture)) slots_[texture - 1].repeat = repeat;
+}
+
+// A frame -----------------------------------------------------------------------------------
+
+void SdlRenderDevice::EnsureTarget() {
+    glm::ivec2 size = OutputSize();
+    size = glm::max(size, glm::ivec2(1));
+    if (target_ && size == targetSize_) return;
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    targetSize_ = size;
+    if (!target_) Log::Error("frame texture of {}x{} not created: {}", size.x, size.y, SDL_GetError());
+    else SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+}
+
+void SdlRenderDevice::BeginFrame(glm::vec4 c) {
+    if (window_) {
+        EnsureTarget();
+        SDL_SetRenderTarget(renderer_, target_);
+    }
+    frameHeight_ = OutputSize().y;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    inFrame_ = true;
+    ++frames_;
+}
+
+void SdlRenderDevice::Submit(SDL_Texture* texture, const Vertex* v, int n, const int* indices, int ni) {
+    sdlVertices_.resize(static_cast<size_t>(n));
+    const float h = static_cast<float>(frameHeight_);
+    for (int i = 0; i < n; ++i) {
+        SDL_Vertex& o = sdlVertices_[i];
+        o.position = {v[i].position.x, h - v[i].position.y};
+        o.color = {Byte(v[i].color.r), Byte(v[i].color.g), Byte(v[i].color.b), Byte(v[i].color.a)};
+        // Clamp: SDL refuses a whole call for one coordinate a rounding error past the edge.
+        o.tex_coord = {std::clamp(v[i].uv.x, 0.f, 1.f), std::clamp(v[i].uv.y, 0.f, 1.f)};
+    }
+    if (SDL_RenderGeometry(renderer_, texture, sdlVertices_.data(), n, ni > 0 ? indices : nullptr, ni) != 0) {
+        static bool reported = false;
+        if (!reported) Log::Error("drawing failed: {}", SDL_GetError());
+        reported = true;
+    }
+}
+
+void SdlRenderDevice::DrawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount,
+                                    const int* indices, int indexCount) {
+    if (!vertices || vertexCount < 3) return;
+    const Slot* s = Find(texture);
+    SDL_Texture* t = s ? s->texture : nullptr;
+    if (s && s->repeat) {
+        split_.clear();
+        SplitForRepeat(vertices, vertexCount, indices, indexCount, split_);
+        if (!split_.empty()) Submit(t, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
+        return;
+    }
+    Submit(t, vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderDevice::DrawLines(const glm::vec2* points, int count, glm::vec4 color, float width) {
+    if (!points || count < 2) return;
+    const float half = std::max(width, 1.f) * 0.5f;
+    lineQuads_.clear();
+    lineIndices_.clear();
+    for (int i = 0; i + 1 < count; ++i) {
+        glm::vec2 a = points[i], b = points[i + 1];
+        glm::vec2 d = b - a;
+        float len = std::sqrt(d.x * d.x + d.y * d.y);
+        if (len < 1e-4f) continue;
+        d /= len;
+        glm::vec2 n{-d.y * half, d.x * half};
+        a -= d * half;  // square caps close the joints
+        b += d * half;
+        int base = static_cast<int>(lineQuads_.size());
+        lineQuads_.push_back({a + n, color, {0, 0}});
+        lineQuads_.push_back({b + n, color, {0, 0}});
+        lineQuads_.push_back({b - n, color, {0, 0}});
+        lineQuads_.push_back({a - n, color, {0, 0}});
+        for (int k : {0, 1, 2, 0, 2, 3}) lineIndices_.push_back(base + k);
+    }
+    if (!lineQuads_.empty())
+        Submit(nullptr, lineQuads_.data(), static_cast<int>(lineQuads_.size()), lineIndices_.data(),
+               static_cast<int>(lineIndices_.size()));
+}
+
+void SdlRenderDevice::SetClip(std::optional<ClipRect> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r{clip->x, frameHeight_ - (clip->y + clip->height), std::max(0, clip->width),
+               std::max(0, clip->height)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderDevice::Present() {
+    inFrame_ = false;
+    if (!window_) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (frames_ == 0) return false;
+    if (window_) {
+        if (!target_) return false;
+        SDL_SetRenderTarget(renderer_, target_);
+        width = targetSize_.x;
+        height = targetSize_.y;
+    } else {
+        glm::ivec2 s = OutputSize();
+        width = s.x;
+        height = s.y;
+    }
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
+    if (window_ && !inFrame_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (rc != 0) {
+        Log::Error("reading the frame failed: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pel

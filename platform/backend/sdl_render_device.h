@@ -1,0 +1,88 @@
+#pragma once
+// RenderDevice over SDL_Renderer. Windowed, the frame is drawn into a target texture that is
+// copied to the window on Present, so the last frame can still be read back after it was
+// shown; headless, the software renderer draws straight into a memory surface.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/render/render_device.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Vertex;
+typedef struct _TTF_Font TTF_Font;
+
+namespace pel {
+
+class SdlRenderDevice final : public RenderDevice {
+public:
+    // Draws through `renderer` (not owned). With a window, frames go through a target texture
+    // and Present shows them; without one the renderer draws into a surface and Present only
+    // ends the frame.
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    glm::ivec2 OutputSize() const override;
+
+    TextureHandle CreateTexture(int width, int height, const uint8_t* rgba) override;
+    void UpdateTexture(TextureHandle texture, const uint8_t* rgba) override;
+    TextureHandle LoadSvg(const std::string& path, int width, int height) override;
+    TextureHandle RenderText(const std::string& utf8, int pixelHeight, bool bold, glm::ivec2& size) override;
+    glm::ivec2 MeasureText(const std::string& utf8, int pixelHeight, bool bold) override;
+    glm::ivec2 TextureSize(TextureHandle texture) const override;
+    void DestroyTexture(TextureHandle texture) override;
+    void SetTextureWrap(TextureHandle texture, bool repeat) override;
+
+    void BeginFrame(glm::vec4 clearColor) override;
+    void DrawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    void DrawLines(const glm::vec2* points, int count, glm::vec4 color, float width) override;
+    void SetClip(std::optional<ClipRect> clip) override;
+    void Present() override;
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    uint64_t TexturesCreated() const override { return texturesCreated_; }
+
+    // Name of the SDL render driver in use ("software", "opengl", ...).
+    std::string DriverName() const;
+    uint64_t FramesDrawn() const { return frames_; }
+
+private:
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool repeat = false;
+    };
+    TextureHandle Adopt(SDL_Texture* texture, int width, int height);
+    TextureHandle FromSurface(SDL_Surface* surface);
+    const Slot* Find(TextureHandle t) const;
+    TTF_Font* Font(int pixelHeight, bool bold);
+    void EnsureTarget();
+    void Submit(SDL_Texture* texture, const Vertex* v, int n, const int* indices, int ni);
+
+    SDL_Renderer* renderer_;
+    SDL_Window* window_;
+    int frameHeight_ = 0;
+    bool inFrame_ = false;
+    SDL_Texture* target_ = nullptr;
+    glm::ivec2 targetSize_{0};
+    bool fontsReady_ = false;
+    std::vector<Slot> slots_;               // handle - 1
+    std::vector<TextureHandle> freeSlots_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::vector<SDL_Vertex> sdlVertices_;   // reused every draw
+    std::vector<Vertex> split_;             // repeat-texture pieces, reused
+    std::vector<Vertex> lineQuads_;
+    std::vector<int> lineIndices_;
+    uint64_t texturesCreated_ = 0;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace pel

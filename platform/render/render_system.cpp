@@ -1,0 +1,109 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
+
+namespace pel {
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+    renderers_.reserve(512);
+    back_.reserve(128);
+    front_.reserve(512);
+    drawn_.reserve(512);
+    faces_.reserve(1024);
+}
+
+RenderSystem::~RenderSystem() {
+    if (RenderDevice* d = Device()) assets_.Release(*d);
+}
+
+Camera* RenderSystem::MainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->isMain && c->Alive() && c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+void RenderSystem::AddCamera(Camera& c) {
+    if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
+}
+
+void RenderSystem::RemoveCamera(Camera& c) { std::erase(cameras_, &c); }
+
+void RenderSystem::AddRenderer(Renderer& r) {
+    if (std::find(renderers_.begin(), renderers_.end(), &r) != renderers_.end()) return;
+    r.creationOrder_ = nextOrder_++;
+    renderers_.push_back(&r);
+}
+
+void RenderSystem::RemoveRenderer(Renderer& r) {
+    auto it = std::find(renderers_.begin(), renderers_.end(), &r);
+    if (it == renderers_.end()) return;
+    *it = renderers_.back();  // the draw order comes from sorting, not from this list
+    renderers_.pop_back();
+}
+
+void RenderSystem::AfterSceneLoad() {
+    if (RenderDevice* d = Device()) assets_.Sweep(*d);
+}
+
+void RenderSystem::Render() {
+    RenderDevice* device = Device();
+    if (!device) return;
+    const glm::ivec2 out = device->OutputSize();
+    Camera* camera = MainCamera();
+    device->BeginFrame(camera ? camera->backgroundColor : kNoCameraColor);
+    drawn_.clear();
+    lastTriangles_ = 0;
+    if (!camera) return;
+
+    back_.clear();
+    front_.clear();
+    meshes_.clear();
+    for (Renderer* r : renderers_) {
+        if (!r->Alive() || !r->IsActiveAndEnabled()) continue;
+        if (r->IsMesh()) meshes_.push_back(static_cast<MeshRenderer*>(r));
+        else (r->sortingOrder < 0 ? back_ : front_).push_back(r);
+    }
+    auto byOrder = [](const Renderer* a, const Renderer* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->creationOrder_ < b->creationOrder_;
+    };
+    std::sort(back_.begin(), back_.end(), byOrder);
+    std::sort(front_.begin(), front_.end(), byOrder);
+    std::sort(meshes_.begin(), meshes_.end(), byOrder);
+
+    batch_.Begin(*device);
+    batch_.ResetCount();
+    RenderContext ctx{*device, assets_, batch_, camera->View(glm::vec2(out))};
+    for (Renderer* r : back_) {
+        r->Draw(ctx);
+        drawn_.push_back(r);
+    }
+    if (!meshes_.empty()) {
+        faces_.clear();
+        for (MeshRenderer* m : meshes_) {
+            m->CollectFaces(ctx.view, faces_);
+            drawn_.push_back(m);
+        }
+        // Painter's order: farthest first.
+        std::sort(faces_.begin(), faces_.end(), [](const MeshFace& a, const MeshFace& b) {
+            return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+        });
+        for (const MeshFace& f : faces_) batch_.Triangle(0, f.p[0], f.p[1], f.p[2], f.color);
+    }
+    for (Renderer* r : front_) {
+        r->Draw(ctx);
+        drawn_.push_back(r);
+    }
+    batch_.Flush();
+    lastTriangles_ = batch_.TrianglesSubmitted();
+}
+
+void PresentSystem::Render() {
+    if (RenderDevice* d = engine_.GetBackend().Renderer()) d->Present();
+}
+
+}  // namespace pel

@@ -1,0 +1,67 @@
+#pragma once
+// The base of everything the world is drawn from (sprites, meshes, lines, particles): a
+// sorting order, a base material colour with per-renderer overrides, and the draw hook the
+// render system calls. A renderer draws while it is enabled and its entity is active.
+//
+// Drawing order of the world: renderers with a negative sortingOrder (backgrounds), then every
+// 3D mesh face sorted back to front, then the other renderers; within each group by
+// sortingOrder, then by creation order. Subclasses that override OnCreate/OnDestroy call the
+// base versions (they register the renderer with the render system).
+
+#include <cstdint>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/color_override.h"
+#include "platform/render/draw_batch.h"
+#include "platform/render/sprite.h"
+
+namespace pel {
+
+class RenderAssets;
+
+// What a renderer draws with during one frame.
+struct RenderContext {
+    RenderDevice& device;
+    RenderAssets& assets;
+    DrawBatch& batch;
+    CameraView view;
+    // Draws `sprite` over the quad with world corners `world` (bottom-left, bottom-right,
+    // top-right, top-left) and texture coordinates `uv`; nothing when off screen or behind
+    // the camera.
+    // `tiling`: how many copies of the image span the quad (repeating textures).
+    void SpriteQuad(const Sprite& sprite, const glm::vec3 world[4], const glm::vec2 uv[4], glm::vec4 color,
+                    bool repeat = false, glm::vec2 tiling = glm::vec2(1.f));
+    // A flat-coloured quad.
+    void FlatQuad(const glm::vec3 world[4], glm::vec4 color);
+};
+
+class Renderer : public Component {
+public:
+    int sortingOrder = 0;
+    glm::vec4 materialColor{1.f};
+
+    // Copies the block's values (the block can be reused for other renderers).
+    void SetPropertyBlock(const ColorOverride& block) { overrides_ = block; }
+    void GetPropertyBlock(ColorOverride& out) const { out = overrides_; }
+    // The "_Color" override if set, else materialColor.
+    glm::vec4 MaterialColor() const { return overrides_.GetColor(ColorOverride::kColor, materialColor); }
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    // Render system side ---------------------------------------------------------------------
+    virtual void Draw(RenderContext&) {}
+    virtual bool IsMesh() const { return false; }
+    uint64_t CreationOrder() const { return creationOrder_; }
+
+private:
+    friend class RenderSystem;
+    ColorOverride overrides_;
+    uint64_t creationOrder_ = 0;
+};
+
+}  // namespace pel

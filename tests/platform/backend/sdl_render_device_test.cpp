@@ -1,0 +1,180 @@
+// The SDL render device on the headless software path: what is drawn lands where it should,
+// textures, text, SVG, clipping and repeating textures.
+#include <gtest/gtest.h>
+
+#include "platform/backend/sdl_backend.h"
+#include "platform/backend/sdl_render_device.h"
+
+namespace pel::test {
+namespace {
+
+// 16x1 RGBA pixels: eight of `left`, then eight of `right`.
+std::vector<uint8_t> Halves(glm::u8vec4 left, glm::u8vec4 right) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 16; ++i) {
+        glm::u8vec4 c = i < 8 ? left : right;
+        px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    }
+    return px;
+}
+
+class SdlDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SdlBackendOptions o;
+        o.headless = true;
+        o.width = 200;
+        o.height = 100;
+        std::string error;
+        backend = SdlBackend::Create(o, error);
+        ASSERT_TRUE(backend) << error;
+        dev = &backend->Device();
+    }
+    // Pixel at x, y from the bottom-left.
+    glm::ivec4 At(int x, int y) {
+        if (pixels.empty()) {
+            int w = 0, h = 0;
+            EXPECT_TRUE(dev->ReadPixels(pixels, w, h));
+            EXPECT_EQ(w, 200);
+            EXPECT_EQ(h, 100);
+        }
+        const uint8_t* p = &pixels[((99 - y) * 200 + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void Quad(TextureHandle t, glm::vec2 lo, glm::vec2 hi, glm::vec4 color, glm::vec2 uv0 = {0, 0},
+              glm::vec2 uv1 = {1, 1}) {
+        Vertex v[4] = {{{lo.x, lo.y}, color, {uv0.x, uv1.y}},
+                       {{hi.x, lo.y}, color, {uv1.x, uv1.y}},
+                       {{hi.x, hi.y}, color, {uv1.x, uv0.y}},
+                       {{lo.x, hi.y}, color, {uv0.x, uv0.y}}};
+        int idx[6] = {0, 1, 2, 0, 2, 3};
+        dev->DrawTriangles(t, v, 4, idx, 6);
+    }
+    std::unique_ptr<SdlBackend> backend;
+    SdlRenderDevice* dev = nullptr;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(SdlDevice, NothingToReadBeforeTheFirstFrame) {
+    std::vector<uint8_t> px;
+    int w, h;
+    EXPECT_FALSE(dev->ReadPixels(px, w, h));
+    EXPECT_EQ(dev->OutputSize(), glm::ivec2(200, 100));
+    EXPECT_EQ(dev->DriverName(), "software");
+}
+
+TEST_F(SdlDevice, FlatTrianglesLandBottomUpAndBlend) {
+    dev->BeginFrame({0.f, 0.f, 1.f, 1.f});
+    Quad(0, {0, 0}, {50, 20}, {1, 0, 0, 1});        // bottom-left corner, red
+    Quad(0, {100, 50}, {200, 100}, {1, 1, 1, 0.5f});  // top-right, half white over blue
+    dev->Present();
+    EXPECT_EQ(At(10, 5), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(At(10, 95), glm::ivec4(0, 0, 255, 255));
+    glm::ivec4 mixed = At(150, 80);
+    EXPECT_NEAR(mixed.r, 128, 3);
+    EXPECT_NEAR(mixed.b, 255, 3);
+}
+
+TEST_F(SdlDevice, TexturesAreRgbaInByteOrderAndTinted) {
+    // Left half red, right half green (R, G, B, A bytes).
+    const auto rgba = Halves({255, 0, 0, 255}, {0, 255, 0, 255});
+    TextureHandle t = dev->CreateTexture(16, 1, rgba.data());
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(dev->TextureSize(t), glm::ivec2(16, 1));
+    dev->BeginFrame({0, 0, 0, 1});
+    Quad(t, {0, 0}, {100, 100}, {1, 1, 1, 1});
+    Quad(t, {100, 0}, {200, 100}, {0.5f, 0.5f, 0.5f, 1});
+    dev->Present();
+    EXPECT_EQ(At(20, 50), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(At(80, 50), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(At(20, 95), glm::ivec4(255, 0, 0, 255));
+    EXPECT_NEAR(At(120, 50).r, 128, 2);
+
+    const auto blue = Halves({0, 0, 255, 255}, {0, 0, 255, 255});
+    dev->UpdateTexture(t, blue.data());
+    pixels.clear();
+    dev->BeginFrame({0, 0, 0, 1});
+    Quad(t, {0, 0}, {100, 100}, {1, 1, 1, 1});
+    dev->Present();
+    EXPECT_EQ(At(20, 50), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(dev->TexturesCreated(), 1u);
+    dev->DestroyTexture(t);
+    EXPECT_EQ(dev->TextureSize(t), glm::ivec2(0));
+}
+
+TEST_F(SdlDevice, RepeatingTexturesTileAcrossTheQuad) {
+    // A red|green texture repeated twice across: red, green, red, green in four columns.
+    const auto rgba = Halves({255, 0, 0, 255}, {0, 255, 0, 255});
+    TextureHandle t = dev->CreateTexture(16, 1, rgba.data());
+    dev->SetTextureWrap(t, true);
+    dev->BeginFrame({0, 0, 0, 1});
+    Quad(t, {0, 0}, {200, 100}, {1, 1, 1, 1}, {0, 0}, {2, 1});
+    dev->Present();
+    const int columns[] = {20, 80, 120, 180};
+    for (int i = 0; i < 4; ++i) {
+        glm::ivec4 c = At(columns[i], 50);
+        EXPECT_EQ(c, i % 2 ? glm::ivec4(0, 255, 0, 255) : glm::ivec4(255, 0, 0, 255)) << "column " << i;
+    }
+}
+
+TEST_F(SdlDevice, ClipKeepsDrawingInsideTheRectangle) {
+    dev->BeginFrame({0, 0, 0, 1});
+    dev->SetClip(ClipRect{0, 0, 100, 50});
+    Quad(0, {0, 0}, {200, 100}, {1, 1, 1, 1});
+    dev->SetClip(std::nullopt);
+    dev->Present();
+    EXPECT_EQ(At(50, 25).r, 255);
+    EXPECT_EQ(At(150, 25).r, 0);
+    EXPECT_EQ(At(50, 75).r, 0);
+}
+
+TEST_F(SdlDevice, TextIsWhiteAndMeasuresLikeItDraws) {
+    glm::ivec2 size;
+    TextureHandle t = dev->RenderText("Score 120", 40, false, size);
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(size, dev->TextureSize(t));
+    EXPECT_EQ(size, dev->MeasureText("Score 120", 40, false));
+    EXPECT_GT(size.x, 100);
+    EXPECT_GE(size.y, 40);
+    EXPECT_GT(dev->MeasureText("Score 120", 40, true).x, size.x);  // bold is wider
+    EXPECT_EQ(dev->MeasureText("Score 120", 80, false).x, dev->MeasureText("Score 120", 80, false).x);
+    EXPECT_NEAR(dev->MeasureText("Score 120", 80, false).x, 2 * size.x, 4);
+    glm::ivec2 empty{-1, -1};
+    EXPECT_EQ(dev->RenderText("", 40, false, empty), 0u);
+    EXPECT_EQ(empty.x, 0);
+
+    dev->BeginFrame({0, 0, 0, 1});
+    Quad(t, {0, 0}, glm::vec2(size), {1, 1, 1, 1});
+    dev->Present();
+    int bright = 0;
+    for (int y = 0; y < size.y && y < 100; ++y)
+        for (int x = 0; x < size.x && x < 200; ++x) {
+            glm::ivec4 c = At(x, y);
+            if (c.r > 200) {
+                ++bright;
+                EXPECT_EQ(c.r, c.g);  // white ink, no colour fringes
+                EXPECT_EQ(c.g, c.b);
+            }
+        }
+    EXPECT_GT(bright, 100);
+}
+
+TEST_F(SdlDevice, SvgRasterisesAtTheAskedSize) {
+    TextureHandle t = dev->LoadSvg(PELMORIX_SOURCE_DIR "/assets/gallery/star.svg", 64, 64);
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(dev->TextureSize(t), glm::ivec2(64, 64));
+    EXPECT_EQ(dev->LoadSvg("/nonexistent/file.svg", 64, 64), 0u);
+}
+
+TEST_F(SdlDevice, ThickLinesCoverTheirWidth) {
+    dev->BeginFrame({0, 0, 0, 1});
+    const glm::vec2 pts[] = {{20, 50}, {180, 50}};
+    dev->DrawLines(pts, 2, {0, 1, 0, 1}, 10.f);
+    dev->Present();
+    EXPECT_EQ(At(100, 52).g, 255);
+    EXPECT_EQ(At(100, 47).g, 255);
+    EXPECT_EQ(At(100, 60).g, 0);
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -12,7 +12,8 @@ TEST(Screenshot, HeadlessRunWritesThePngOfItsLastFrame) {
     TempDir dir;
     const std::string png = dir.Path() + "/shot.png";
     ProgramResult r = RunProgram({"--headless", "--scene", "Gallery", "--frames", "3", "--size", "540x960",
-                                  "--screenshot", png, "--data-dir", dir.Path()});
+                                  "--screenshot", png, "--data-dir", dir.Path()},
+                                  dir.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
@@ -28,7 +29,8 @@ TEST(Screenshot, HeadlessRunWritesThePngOfItsLastFrame) {
 TEST(Screenshot, DefaultHeadlessSizeIsAPortraitPhone) {
     TempDir dir;
     const std::string png = dir.Path() + "/menu.png";
-    ProgramResult r = RunProgram({"--headless", "--frames", "1", "--screenshot", png, "--data-dir", dir.Path()});
+    ProgramResult r = RunProgram({"--headless", "--frames", "1", "--screenshot", png, "--data-dir", dir.Path()},
+                                  dir.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
@@ -40,7 +42,8 @@ TEST(Screenshot, DefaultHeadlessSizeIsAPortraitPhone) {
 TEST(Screenshot, UnwritablePathFailsWithAnErrorLine) {
     TempDir dir;
     const std::string png = dir.Path() + "/missing-folder/shot.png";
-    ProgramResult r = RunProgram({"--headless", "--frames", "2", "--screenshot", png, "--data-dir", dir.Path()});
+    ProgramResult r = RunProgram({"--headless", "--frames", "2", "--screenshot", png, "--data-dir", dir.Path()},
+                                  dir.Path());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("[error] screenshot"), std::string::npos) << r.err;
     std::vector<uint8_t> rgba;

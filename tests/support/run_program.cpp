@@ -1,6 +1,7 @@
 #include "tests/support/run_program.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,8 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& cwd) {
     static int counter = 0;
-    std::string base = cwd + "/.run-" + std::to_string(counter++);
+    // The pid keeps tests that run at the same time (one process each) from sharing files.
+    std::string base = cwd + "/.run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     std::string cmd = "cd " + Quote(cwd) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
                       Quote(PELMORIX_BINARY);
     for (auto& a : args) cmd += " " + Quote(a);

@@ -9,7 +9,7 @@ UiRect* Graphic::Rect() const { return GetEntity().Get<UiRect>(); }
 
 bool Graphic::HitTest(glm::vec2 p) const {
     UiRect* r = Rect();
-    return r && r->Contains(p);
+    return r && r->ContainsAsPlaced(p);
 }
 
 void Graphic::DumpFields(FieldSink& out) const {

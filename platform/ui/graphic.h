@@ -20,7 +20,7 @@ public:
 
     // The UiRect on the same entity (nothing is drawn or hit without one).
     UiRect* Rect() const;
-    // Whether a screen point (pixels) hits this element as it stands now.
+    // Whether a screen point (pixels) hits this element as the last layout pass placed it.
     virtual bool HitTest(glm::vec2 screenPoint) const;
     // Draws in the element's local units; the painter holds its matrix already.
     virtual void Draw(UiPainter& painter) = 0;

@@ -35,8 +35,14 @@ void Image::Draw(UiPainter& painter) {
     TextureHandle tex = texture;
     if (!tex && !svg.empty()) {
         const float ppu = painter.System().CanvasPixelsPerUnit();
-        tex = painter.System().SvgTexture(svg, static_cast<int>(std::ceil(box.width * ppu)),
-                                          static_cast<int>(std::ceil(box.height * ppu)));
+        const glm::ivec2 px(static_cast<int>(std::ceil(box.width * ppu)), static_cast<int>(std::ceil(box.height * ppu)));
+        SvgUse& use = svgUse_.value;
+        if (use.path != svg || use.size != px) {
+            use.path = svg;
+            use.size = px;
+            use.texture = painter.System().SvgTexture(svg, px.x, px.y);
+        }
+        tex = use.texture;
     }
     if (tex) {
         UiBox b = box;

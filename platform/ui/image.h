@@ -9,6 +9,7 @@
 #include "platform/render/render_device.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_painter.h"
+#include "platform/ui/uncopied.h"
 
 namespace pel {
 
@@ -38,6 +39,15 @@ public:
 
     void Draw(UiPainter& painter) override;
     void DumpFields(FieldSink& out) const override;
+
+private:
+    // The SVG texture last drawn (owned by the interface system's cache).
+    struct SvgUse {
+        std::string path;
+        glm::ivec2 size{0};
+        TextureHandle texture = 0;
+    };
+    detail::Uncopied<SvgUse> svgUse_;
 };
 
 const char* ImageShapeName(Image::Shape s);

@@ -48,7 +48,7 @@ uint64_t LayoutGroup::Signature() const {
             h = Mix(Mix(h, s.x), s.y);
             h = Mix(Mix(h, r->pivot.x), r->pivot.y);
             h = Mix(h, static_cast<uint64_t>(r->ignoreLayout));
-            const glm::vec2 p = r->AnchoredPosition();
+            const glm::vec3 p = c->Transform().LocalPosition();  // moved by someone else
             h = Mix(Mix(h, p.x), p.y);
             h = Mix(Mix(h, r->anchorMin.x), r->anchorMin.y);
             h = Mix(Mix(h, r->anchorMax.x), r->anchorMax.y);

@@ -49,18 +49,20 @@ void UiPainter::NineSlice(UiBox b, float border, glm::vec4 color, TextureHandle 
     const float xs[4] = {b.x, b.x + border, b.x + b.width - border, b.x + b.width};
     const float ys[4] = {b.y, b.y + border, b.y + b.height - border, b.y + b.height};
     const float us[4] = {0.f, uvBorder, 1.f - uvBorder, 1.f};
-    vertices_.clear();
-    indices_.clear();
+    // The system's buffers: steady frames allocate nothing.
+    std::vector<Vertex>& verts = system_.vertexScratch_;
+    std::vector<int>& idx = system_.indexScratch_;
+    verts.clear();
+    idx.clear();
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
-            vertices_.push_back({ToOutput({xs[i], ys[j]}), c, {us[i], 1.f - us[j]}});
+            verts.push_back({ToOutput({xs[i], ys[j]}), c, {us[i], 1.f - us[j]}});
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             const int a = j * 4 + i;
-            for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) indices_.push_back(k);
+            for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) idx.push_back(k);
         }
-    device_.DrawTriangles(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                          static_cast<int>(indices_.size()));
+    device_.DrawTriangles(texture, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void UiPainter::RoundedRect(UiBox b, float radius, glm::vec4 color) {

@@ -4,7 +4,6 @@
 // screen-space scale of a pressed button and a colour tint applied on the way.
 
 #include <string>
-#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -62,8 +61,6 @@ private:
     glm::vec4 tint_{1.f};
     float unitScale_ = 1.f;
     float pixelsPerUnit_ = 1.f;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
 };
 
 }  // namespace pel

@@ -9,26 +9,44 @@
 
 namespace pel {
 
-namespace {
-struct ParentFrame {
-    glm::vec2 size;
-    glm::vec2 pivot;
-};
-
-ParentFrame FrameOf(const Entity* parent, const Engine& engine) {
-    if (parent) {
-        if (auto* c = parent->Get<Canvas>()) return {c->Size(), {0.5f, 0.5f}};
-        if (auto* r = parent->Get<UiRect>()) return {r->LocalSize(), r->pivot};
+void UiRect::Find(const Entity* e, Lookup& c, Canvas*& canvas, UiRect*& rect) {
+    canvas = nullptr;
+    rect = nullptr;
+    if (!e) return;
+    const bool fresh = c.entity.Get() == e && c.components == e->Components().size() &&
+                       c.hadCanvas == static_cast<bool>(c.canvas) && c.hadRect == static_cast<bool>(c.rect);
+    if (!fresh) {
+        c.entity = const_cast<Entity*>(e);
+        c.components = e->Components().size();
+        c.canvas = e->Get<Canvas>();
+        c.rect = e->Get<UiRect>();
+        c.hadCanvas = static_cast<bool>(c.canvas);
+        c.hadRect = static_cast<bool>(c.rect);
     }
-    return {Canvas::DefaultSize(engine), {0.5f, 0.5f}};
+    canvas = c.canvas.Get();
+    rect = c.rect.Get();
 }
-}  // namespace
 
-glm::vec2 UiRect::ParentSize() const { return FrameOf(GetEntity().Parent(), GetEngine()).size; }
+Canvas* UiRect::OwnCanvas() const {
+    Canvas* canvas;
+    UiRect* rect;
+    Find(&GetEntity(), self_.value, canvas, rect);
+    return canvas;
+}
+
+UiRect::Frame UiRect::ParentFrame() const {
+    Canvas* canvas;
+    UiRect* rect;
+    Find(GetEntity().Parent(), parent_.value, canvas, rect);
+    if (canvas) return {canvas->Size(), {0.5f, 0.5f}};
+    if (rect) return {rect->LocalSize(), rect->pivot};
+    return {Canvas::DefaultSize(GetEngine()), {0.5f, 0.5f}};
+}
+
+glm::vec2 UiRect::ParentSize() const { return ParentFrame().size; }
 
 glm::vec2 UiRect::LocalSize() const {
-    Entity& e = GetEntity();
-    if (auto* c = e.Get<Canvas>()) return c->Size();
+    if (Canvas* c = OwnCanvas()) return c->Size();
     return (anchorMax - anchorMin) * ParentSize() + sizeDelta;
 }
 
@@ -39,23 +57,23 @@ UiBox UiRect::LocalRect() const {
 }
 
 glm::vec2 UiRect::AnchorReference() const {
-    const ParentFrame f = FrameOf(GetEntity().Parent(), GetEngine());
+    const Frame f = ParentFrame();
     const glm::vec2 parentMin = -f.pivot * f.size;
     return parentMin + f.size * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
 void UiRect::Sync() const {
-    Entity& e = GetEntity();
-    if (Entity* p = e.Parent()) {
-        if (auto* c = p->Get<Canvas>()) const_cast<Canvas*>(c)->Apply();
-        else if (auto* r = p->Get<UiRect>()) r->Sync();
-    }
+    Canvas* canvas;
+    UiRect* rect;
+    Find(GetEntity().Parent(), parent_.value, canvas, rect);
+    if (canvas) canvas->Apply();
+    else if (rect) rect->Sync();
     SyncFromParent();
 }
 
 void UiRect::SyncFromParent() const {
     Entity& e = GetEntity();
-    if (auto* c = e.Get<Canvas>()) {
+    if (Canvas* c = OwnCanvas()) {
         c->Apply();
         synced_ = true;
         return;
@@ -139,6 +157,10 @@ UiBox UiRect::ScreenRect() const {
 
 bool UiRect::Contains(glm::vec2 screenPoint) const {
     Sync();
+    return ContainsAsPlaced(screenPoint);
+}
+
+bool UiRect::ContainsAsPlaced(glm::vec2 screenPoint) const {
     const glm::vec3 s = GetEntity().Transform().LossyScale();
     if (s.x == 0.f || s.y == 0.f) return false;
     const glm::vec2 local(GetEntity().Transform().WorldToLocal() * glm::vec4(screenPoint, 0.f, 1.f));

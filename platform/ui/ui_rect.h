@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/ui/uncopied.h"
 
 namespace pel {
 
@@ -32,6 +33,8 @@ struct UiBox {
     glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
 };
+
+class Canvas;
 
 class UiRect : public Component {
 public:
@@ -69,6 +72,8 @@ public:
     UiBox ScreenRect() const;
     // Whether a screen point (pixels) is inside the rectangle as drawn.
     bool Contains(glm::vec2 screenPoint) const;
+    // The same without bringing the transform up to date first (the layout pass just did).
+    bool ContainsAsPlaced(glm::vec2 screenPoint) const;
     // Brings the transform up to date with the parent's current rectangle (parents first).
     // Reads above call it; the interface system runs it for every element once a pass.
     void Sync() const;
@@ -82,6 +87,21 @@ public:
     void DumpFields(FieldSink& out) const override;
 
 private:
+    // The Canvas and UiRect of an entity, looked up again only when its components change.
+    struct Lookup {
+        Ref<Entity> entity;
+        size_t components = 0;
+        Ref<Canvas> canvas;
+        Ref<UiRect> rect;
+        bool hadCanvas = false, hadRect = false;
+    };
+    static void Find(const Entity* e, Lookup& cache, Canvas*& canvas, UiRect*& rect);
+    Canvas* OwnCanvas() const;
+    struct Frame {
+        glm::vec2 size;
+        glm::vec2 pivot;
+    };
+    Frame ParentFrame() const;
     glm::vec2 AnchorReference() const;
     void Place(glm::vec2 anchoredPosition);
     // What the local position was last adjusted for: the parent (only compared, never
@@ -90,6 +110,7 @@ private:
     mutable glm::vec2 lastReference_{0.f};
     mutable glm::vec2 lastLocal_{0.f};
     mutable bool synced_ = false;
+    mutable detail::Uncopied<Lookup> self_, parent_;
 };
 
 }  // namespace pel

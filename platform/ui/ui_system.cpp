@@ -59,23 +59,79 @@ void UiSystem::ApplySortedCanvases() {
     sorted_.clear();
     for (auto& c : canvases_)
         if (c->IsActiveAndEnabled()) sorted_.push_back(c.Get());
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable, allocation-free, and there are only a few canvases.
+    for (size_t i = 1; i < sorted_.size(); ++i)
+        for (size_t j = i; j > 0 && sorted_[j - 1]->sortOrder > sorted_[j]->sortOrder; --j)
+            std::swap(sorted_[j - 1], sorted_[j]);
+}
+
+UiSystem::Node& UiSystem::NodeOf(Entity& e) {
+    std::unique_ptr<Node>& slot = nodes_[&e];
+    if (slot) {
+        Node& n = *slot;
+        bool fresh = n.entity.Get() == &e && n.components == e.Components().size() &&
+                     n.hadCanvas == static_cast<bool>(n.canvas) && n.hadRect == static_cast<bool>(n.rect) &&
+                     n.hadButton == static_cast<bool>(n.button);
+        for (auto& g : n.graphics) fresh = fresh && g;
+        for (auto& l : n.layouts) fresh = fresh && l;
+        if (fresh) return n;
+    } else {
+        slot = std::make_unique<Node>();
+    }
+    Node& n = *slot;
+    n.entity = e;
+    n.components = e.Components().size();
+    n.canvas.Reset();
+    n.rect.Reset();
+    n.button.Reset();
+    n.graphics.clear();
+    n.layouts.clear();
+    for (auto& comp : e.Components()) {
+        Component* c = comp.get();
+        if (!c->Alive()) continue;
+        if (auto* cv = dynamic_cast<Canvas*>(c)) n.canvas = cv;
+        else if (auto* r = dynamic_cast<UiRect*>(c); r && n.rect.Empty()) n.rect = r;
+        else if (auto* b = dynamic_cast<Button*>(c); b && n.button.Empty()) n.button = b;
+        else if (auto* g = dynamic_cast<Graphic*>(c)) n.graphics.emplace_back(g);
+        else if (auto* l = dynamic_cast<LayoutGroup*>(c)) n.layouts.emplace_back(l);
+    }
+    n.hadCanvas = static_cast<bool>(n.canvas);
+    n.hadRect = static_cast<bool>(n.rect);
+    n.hadButton = static_cast<bool>(n.button);
+    return n;
+}
+
+void UiSystem::AfterSceneLoad() {
+    // Forget the entities of the old scene.
+    std::erase_if(nodes_, [](const auto& kv) { return kv.second->entity.Empty(); });
+}
+
+void UiSystem::UpdateTree(Entity& e) {
+    Node& n = NodeOf(e);
+    if (n.rect) n.rect->SyncFromParent();
+    for (size_t i = 0; i < n.layouts.size(); ++i)
+        if (LayoutGroup* l = n.layouts[i].Get()) l->RebuildIfChanged();
+    // Children may add nodes (and move the map's entries, not the nodes).
+    const auto& children = e.Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Entity* c = children[i]; c->Alive() && c->ActiveSelf()) UpdateTree(*c);
 }
 
 void UiSystem::UpdateLayout() {
     ApplySortedCanvases();
     for (Canvas* c : sorted_) {
         c->Apply();
-        LayoutGroup::UpdateTree(c->GetEntity());
+        UpdateTree(c->GetEntity());
     }
+    if (nodes_.size() > 4096) AfterSceneLoad();
 }
 
 void UiSystem::Collect(Entity& e, Canvas& canvas) {
-    for (auto& comp : e.Components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->Alive()) elements_.push_back({g, &canvas});
+    Node& n = NodeOf(e);
+    for (auto& g : n.graphics)
+        if (g) elements_.push_back({g.Get(), &canvas});
     for (Entity* child : e.Children())
-        if (child->Alive() && child->ActiveSelf() && !child->Get<Canvas>()) Collect(*child, canvas);
+        if (child->Alive() && child->ActiveSelf() && !NodeOf(*child).hadCanvas) Collect(*child, canvas);
 }
 
 void UiSystem::CollectElements() {
@@ -281,12 +337,13 @@ TextureHandle UiSystem::SvgTexture(const std::string& path, int width, int heigh
 
 void UiSystem::DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::vec2 pressOffset, glm::vec4 tint) {
     const size_t tintMark = targetTints_.size();
-    if (Button* b = e.Get<Button>(); b && b->IsActiveAndEnabled()) {
+    Node& n = NodeOf(e);
+    if (Button* b = n.button.Get(); b && b->IsActiveAndEnabled()) {
         if (!b->interactable) {
             tint *= b->disabledTint;
         } else if (b->IsPressed()) {
             if (Graphic* g = b->TargetGraphic()) targetTints_.push_back({g, b->pressedTint});
-            if (UiRect* r = e.Get<UiRect>()) {
+            if (UiRect* r = n.rect.Get()) {
                 // Shrink about the button's centre as it is drawn now.
                 const glm::vec2 c = r->ScreenRect().Center() * pressScale + pressOffset;
                 const float k = b->pressedScale;
@@ -296,9 +353,9 @@ void UiSystem::DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::ve
         }
     }
     bool matrixSet = false;
-    for (auto& comp : e.Components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->Alive() || !g->Enabled()) continue;
+    for (size_t i = 0; i < n.graphics.size(); ++i) {
+        Graphic* g = n.graphics[i].Get();
+        if (!g || !g->Enabled()) continue;
         if (!matrixSet) {
             painter.SetPress(pressScale, pressOffset);
             painter.SetMatrix(e.Transform().LocalToWorld());
@@ -311,7 +368,7 @@ void UiSystem::DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::ve
         g->Draw(painter);
     }
     for (Entity* child : e.Children())
-        if (child->Alive() && child->ActiveSelf() && !child->Get<Canvas>())
+        if (child->Alive() && child->ActiveSelf() && !NodeOf(*child).hadCanvas)
             DrawTree(*child, painter, pressScale, pressOffset, tint);
     targetTints_.resize(tintMark);
 }

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,12 +28,15 @@ class Button;
 class Canvas;
 class EventSystem;
 class Graphic;
+class LayoutGroup;
 class UiPainter;
+class UiRect;
 
 class UiSystem : public EngineSystem {
 public:
-    // Draws above the world pass and below the final present.
-    static constexpr int kOrder = 500;
+    friend class UiPainter;
+    // Draws above the world pass (1000) and below the overlays (3000) and the final present.
+    static constexpr int kOrder = 2000;
 
     explicit UiSystem(Engine& engine) : engine_(engine) {}
     ~UiSystem() override;
@@ -41,6 +46,7 @@ public:
     void SystemTick(double realSeconds) override;
     void Render() override;
     void BackgroundChange(bool background) override;
+    void AfterSceneLoad() override;
 
     // Canvases and event systems register themselves when they come to life.
     void Register(Canvas& canvas);
@@ -76,6 +82,18 @@ private:
         Graphic* graphic;
         Canvas* canvas;
     };
+    // What the interface needs of an entity, read again only when its components change (so a
+    // steady frame does no type tests).
+    struct Node {
+        Ref<Entity> entity;
+        size_t components = 0;
+        Ref<Canvas> canvas;
+        Ref<UiRect> rect;
+        Ref<Button> button;
+        bool hadCanvas = false, hadRect = false, hadButton = false;
+        std::vector<Ref<Graphic>> graphics;
+        std::vector<Ref<LayoutGroup>> layouts;
+    };
     struct TargetTint {
         Graphic* graphic;
         glm::vec4 tint;
@@ -83,6 +101,8 @@ private:
 
     void Dispatch();
     void CollectElements();
+    Node& NodeOf(Entity& e);
+    void UpdateTree(Entity& e);
     void Collect(Entity& e, Canvas& canvas);
     void DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::vec2 pressOffset, glm::vec4 tint);
     PointerState& State(int id);
@@ -97,6 +117,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sorted_;
     std::vector<Ref<EventSystem>> eventSystems_;
+    std::unordered_map<const Entity*, std::unique_ptr<Node>> nodes_;
     std::vector<Element> elements_;
     bool elementsStale_ = true;
     std::vector<PointerState> pointers_;
@@ -106,6 +127,8 @@ private:
     std::map<std::string, TextureHandle> svgs_;
     RenderDevice* device_ = nullptr;
     float canvasPpu_ = 1.f;
+    std::vector<Vertex> vertexScratch_;
+    std::vector<int> indexScratch_;
 };
 
 }  // namespace pel

@@ -177,3 +177,39 @@ TEST_F(ButtonClicks, TwoFingersEachClickTheirOwnButton) {
 
 }  // namespace
 }  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+class OverlayButtons : public UiFixture {};
+
+TEST_F(OverlayButtons, AnOverlayHoldingTheGameStillGetsItsClicksAndTheGameBeneathDoesNot) {
+    StartScene([](SceneBuilder& b) {
+        PlaceImage(CreateCanvas(b.GetEngine(), "Game"), "GameButton", {540.f, 960.f}, {400.f, 200.f}).Add<Button>();
+    });
+    Entity& overlay = CreateCanvas(*engine, "Advert", 1000);
+    overlay.SurviveSceneLoads();
+    Entity& blocker = PlaceImage(overlay, "Blocker", {540.f, 960.f}, {1080.f, 1920.f});
+    blocker.Get<Image>()->color = {0.f, 0.f, 0.f, 0.6f};
+    Entity& close = PlaceImage(overlay, "Close", {980.f, 1820.f}, {120.f, 120.f});
+    int closes = 0, gameClicks = 0;
+    Ref<Entity> advert = overlay;
+    close.Add<Button>().AddListener([&, advert] {
+        ++closes;
+        advert->SetActive(false);
+        engine->PopOverlayHold();
+    });
+    Find("GameButton")->Get<Button>()->AddListener([&] { ++gameClicks; });
+    Step();
+    engine->PushOverlayHold();
+    Tap(540.f, 960.f);
+    EXPECT_EQ(gameClicks, 0) << "the advert covers the game";
+    Tap(980.f, 1820.f);
+    EXPECT_EQ(closes, 1) << "the close button works while the game is held";
+    EXPECT_FALSE(engine->InBackground());
+    Tap(540.f, 960.f);
+    EXPECT_EQ(gameClicks, 1) << "with the advert gone the game's button works again";
+}
+
+}  // namespace
+}  // namespace pel::test

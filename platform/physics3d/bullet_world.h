@@ -87,8 +87,13 @@ struct ClothEntry3D : Entry3D {
     ClothEntry3D() : Entry3D(Kind::Cloth) {}
     Cloth* comp = nullptr;
     std::unique_ptr<btSoftBody> body;
-    std::vector<const Entry3D*> owners;   // bodies the cloth may touch
+    std::vector<const Entry3D*> owners;   // dynamic bodies the solver couples it with
     std::vector<const Entry3D*> scratch;
+    struct SpherePair {
+        ColliderEntry3D* a;
+        ColliderEntry3D* b;
+    };
+    std::vector<SpherePair> spheres;      // kept out of after every step
     std::vector<int> pinned;
     std::vector<btVector3> targets;       // pinned node positions this step
     bool Allows(const Entry3D* e) const {
@@ -130,7 +135,8 @@ struct Physics3DWorld::Impl {
     void SyncCloth(detail::ClothEntry3D& ce, float dt);
     void BuildCloth(detail::ClothEntry3D& ce);
     void TearDownCloth(detail::ClothEntry3D& ce);
-    void AfterClothStep(detail::ClothEntry3D& ce);
+    void AfterClothStep(detail::ClothEntry3D& ce, float dt);
+    void FitDistanceField();
 
     detail::ColliderEntry3D* EntryOf(const Collider3D& c) const;
     detail::RigidEntry3D* EntryOf(const Rigidbody3D& r) const;

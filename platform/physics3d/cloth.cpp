@@ -68,7 +68,7 @@ void Cloth::EnsureLayout() const {
     for (int r = 0; r < rowsN; ++r)
         for (int c = 0; c < cols; ++c) {
             const int right = (c + 1) % cols;
-            if (c < across) links_.push_back({at(c, r), at(right, r)});
+            if (c < across) links_.push_back({at(c, r), at(right, r), ring});
             if (r + 1 < rowsN) {
                 links_.push_back({at(c, r), at(c, r + 1)});
                 if (diagonalLinks && c < across) {

@@ -38,6 +38,7 @@ struct ClothSpherePair {
 struct ClothLink {
     int a = 0;
     int b = 0;
+    bool around = false;  // a spring around a ring (ringStiffness)
 };
 
 class Cloth : public Component {
@@ -57,6 +58,8 @@ public:
     bool diagonalLinks = true;    // shear springs across each cell (a diamond net)
     float mass = 0.2f;            // of the whole cloth, read when it is laid out
     float stiffness = 0.8f;       // spring stiffness in [0, 1]
+    float ringStiffness = 0.3f;   // ring only: the springs around each circle, softer so that
+                                  // the net widens around a ball
     float damping = 0.05f;        // share of node velocity lost per step, [0, 1]
     float friction = 0.3f;        // against the spheres, [0, 1]
     int iterations = 4;           // position solver passes per step

@@ -133,7 +133,7 @@ void Physics3DWorld::Impl::ForgetShape(btCollisionShape* shape) {
 
 void Physics3DWorld::Impl::ClearSoftContacts() {
     btSoftBodyArray& softs = world->getSoftBodyArray();
-    for (int i = 0; i < softs.size(); ++i) softs[i]->m_rcontacts.resize(0);
+    for (int i = 0; i < softs.size(); ++i) softs[i]->m_rcontacts.clear();
 }
 
 detail::RigidEntry3D* Physics3DWorld::Impl::Resolve(const ColliderEntry3D& c) const {
@@ -506,7 +506,7 @@ void Physics3DWorld::PhysicsStep(float dt) {
     ++w.steps;
     w.WriteBack();
     for (auto& c : w.cloths)
-        if (c->body) w.AfterClothStep(*c);
+        if (c->body) w.AfterClothStep(*c, dt);
     w.DetectOverlaps();
     if ((w.steps & 255) == 0) w.world->getWorldInfo().m_sparsesdf.GarbageCollect();
 }

@@ -55,6 +55,10 @@ struct ColliderEntry3D : Entry3D {
     std::unique_ptr<btRigidBody> fixed;               // a static solid collider
     glm::vec3 posedPos{0.f};       // world pose last given to `ghost` or `fixed`
     glm::quat posedRot{1.f, 0.f, 0.f, 0.f};
+    // A sphere that cloth is kept out of: where it was and how fast it moved in the last step.
+    uint64_t trackedStep = 0;
+    btVector3 trackedCenter{0.f, 0.f, 0.f};
+    btVector3 trackedVelocity{0.f, 0.f, 0.f};
 
     bool Member() const { return rb && active && !trigger; }
 };
@@ -87,8 +91,6 @@ struct ClothEntry3D : Entry3D {
     ClothEntry3D() : Entry3D(Kind::Cloth) {}
     Cloth* comp = nullptr;
     std::unique_ptr<btSoftBody> body;
-    std::vector<const Entry3D*> owners;   // dynamic bodies the solver couples it with
-    std::vector<const Entry3D*> scratch;
     struct SpherePair {
         ColliderEntry3D* a;
         ColliderEntry3D* b;
@@ -96,15 +98,10 @@ struct ClothEntry3D : Entry3D {
     std::vector<SpherePair> spheres;      // kept out of after every step
     std::vector<int> pinned;
     std::vector<btVector3> targets;       // pinned node positions this step
-    bool Allows(const Entry3D* e) const {
-        for (const Entry3D* o : owners)
-            if (o == e) return true;
-        return false;
-    }
 };
 
-// Pairs the broad phase may make: cloth only with its chosen spheres; triggers only where one
-// side has a rigidbody.
+// Pairs the broad phase may make: none with cloth (its spheres are handled after the step);
+// triggers only where one side has a rigidbody.
 struct PairFilter3D final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
@@ -136,7 +133,7 @@ struct Physics3DWorld::Impl {
     void BuildCloth(detail::ClothEntry3D& ce);
     void TearDownCloth(detail::ClothEntry3D& ce);
     void AfterClothStep(detail::ClothEntry3D& ce, float dt);
-    void FitDistanceField();
+    void TrackSphere(detail::ColliderEntry3D& c, float dt);
 
     detail::ColliderEntry3D* EntryOf(const Collider3D& c) const;
     detail::RigidEntry3D* EntryOf(const Rigidbody3D& r) const;

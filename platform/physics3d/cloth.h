@@ -12,9 +12,10 @@
 // so they follow the entity when it moves; the other nodes hang and swing.
 //
 // The cloth touches nothing but the spheres named in `sphereColliders` (a pair with the same
-// sphere twice is one sphere; two different spheres each collide, the capsule between them is
-// not filled in). Spheres that game code moves should carry a kinematic Rigidbody3D so that
-// their motion pushes the net.
+// sphere twice is that sphere; two different spheres make the tapered capsule between them).
+// After every step each node inside one of them goes back to its surface and takes up the
+// sphere's motion, so a net never ends a step inside a ball. The cloth never pushes back: the
+// spheres move as their bodies or game code move them.
 
 #include <cstdint>
 #include <vector>

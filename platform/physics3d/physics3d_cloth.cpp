@@ -24,7 +24,7 @@ void Physics3DWorld::Remove(Cloth& cloth) {
     auto* e = static_cast<ClothEntry3D*>(cloth.link_.entry);
     if (!e) return;
     impl_->TearDownCloth(*e);
-    cloth.link_ = {};
+    cloth.link_.Reset();
     std::erase_if(impl_->cloths, [e](const auto& p) { return p.get() == e; });
 }
 
@@ -62,18 +62,10 @@ void Physics3DWorld::Impl::BuildCloth(ClothEntry3D& ce) {
             ce.pinned.push_back(i);
         }
     ce.targets.resize(ce.pinned.size());
-    sb.m_cfg.kCHR = 1.f;
-    sb.m_cfg.kKHR = 1.f;
-    sb.m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
-    // Springs first, sphere contacts last in each pass: a node never ends a step inside a ball.
-    sb.m_cfg.m_psequence.clear();
-    sb.m_cfg.m_psequence.push_back(btSoftBody::ePSolver::Linear);
-    sb.m_cfg.m_psequence.push_back(btSoftBody::ePSolver::RContacts);
     sb.getCollisionShape()->setMargin(std::max(k.collisionMargin, 1e-3f));
     sb.randomizeConstraints();
     sb.setUserPointer(&ce);
     sb.forceActivationState(DISABLE_DEACTIVATION);
-    ce.owners.clear();
     world->addSoftBody(&sb);
     k.nodes_.resize(rest.size());
     for (int i = 0; i < n; ++i) k.nodes_[static_cast<size_t>(i)] = ToGlm(sb.m_nodes[i].m_x);
@@ -90,32 +82,18 @@ void Physics3DWorld::Impl::SyncCloth(ClothEntry3D& ce, float dt) {
     if (!ce.body || k.rebuildRequested_ || rest.size() != static_cast<size_t>(ce.body->m_nodes.size())) BuildCloth(ce);
     btSoftBody& sb = *ce.body;
 
-    // The spheres it is kept out of, and among them the dynamic bodies the solver couples it
-    // with (so that the net also slows a ball that flies freely).
+    // The spheres it is kept out of after the step.
     ce.spheres.clear();
-    ce.scratch.clear();
-    auto resolve = [&](const Ref<SphereCollider3D>& s) -> ColliderEntry3D* {
+    auto resolve = [](const Ref<SphereCollider3D>& s) -> ColliderEntry3D* {
         if (!s) return nullptr;
         auto* c = static_cast<ColliderEntry3D*>(s->link_.entry);
-        if (!c || !c->active || c->trigger) return nullptr;
-        // A body of several colliders is a compound, which the solver cannot measure against.
-        if (c->rb && !c->rb->kinematic && c->rb->body && c->rb->members.size() == 1 &&
-            std::find(ce.scratch.begin(), ce.scratch.end(), c->rb) == ce.scratch.end())
-            ce.scratch.push_back(c->rb);
-        return c;
+        return c && c->active && !c->trigger ? c : nullptr;
     };
     for (const ClothSpherePair& p : k.sphereColliders) {
         ColliderEntry3D* a = resolve(p.first);
         ColliderEntry3D* b = resolve(p.second);
         if (!a && !b) continue;
         ce.spheres.push_back({a ? a : b, b ? b : a});
-    }
-    if (ce.scratch != ce.owners) {
-        ce.owners.swap(ce.scratch);
-        FitDistanceField();
-        // Re-entering the broad phase makes it filter the cloth's pairs again.
-        world->removeSoftBody(&sb);
-        world->addSoftBody(&sb);
     }
 
     const btScalar stiff = std::clamp(k.stiffness, 0.f, 1.f), ring = std::clamp(k.ringStiffness, 0.f, 1.f);
@@ -138,27 +116,19 @@ void Physics3DWorld::Impl::SyncCloth(ClothEntry3D& ce, float dt) {
     }
 }
 
-void Physics3DWorld::Impl::FitDistanceField() {
-    // The cloth measures spheres through a sampled distance field; its cells must be small
-    // against the smallest sphere, or nodes sink into it by a good part of a cell.
-    float smallest = 0.f;
-    for (auto& ce : cloths)
-        for (const ClothSpherePair& p : ce->comp->sphereColliders)
-            for (const Ref<SphereCollider3D>* s : {&p.first, &p.second})
-                if (*s) {
-                    float r = (*s)->WorldRadius();
-                    if (r > 0.f && (smallest == 0.f || r < smallest)) smallest = r;
-                }
-    if (smallest == 0.f) return;
-    const float voxel = std::clamp(smallest * 0.25f, 0.02f, 0.25f);
-    btSparseSdf<3>& sdf = world->getWorldInfo().m_sparsesdf;
-    if (std::abs(sdf.m_defaultVoxelsz - voxel) < 1e-4f) return;
-    sdf.setDefaultVoxelsz(voxel);
-    sdf.Reset();
+void Physics3DWorld::Impl::TrackSphere(ColliderEntry3D& c, float dt) {
+    if (c.trackedStep == steps) return;  // already measured for another cloth
+    auto& s = static_cast<const SphereCollider3D&>(*c.comp);
+    const btVector3 center = ToBt(s.WorldCenter());
+    const btVector3 moved = center - c.trackedCenter;
+    // A sphere seen for the first time, or put somewhere else in one go, has no speed to give.
+    const bool measured = c.trackedStep != 0 && c.trackedStep + 1 == steps && moved.length() <= 2.f * s.WorldRadius() + 0.5f;
+    c.trackedVelocity = measured && dt > 0.f ? moved / dt : btVector3(0.f, 0.f, 0.f);
+    c.trackedCenter = center;
+    c.trackedStep = steps;
 }
 
 namespace {
-// Where a sphere collider is and how fast it moves.
 struct SphereState {
     btVector3 center;
     btScalar radius;
@@ -166,9 +136,7 @@ struct SphereState {
 };
 SphereState StateOf(const ColliderEntry3D& c) {
     auto& s = static_cast<const SphereCollider3D&>(*c.comp);
-    SphereState out{ToBt(s.WorldCenter()), s.WorldRadius(), btVector3(0.f, 0.f, 0.f)};
-    if (c.rb && c.rb->body) out.velocity = c.rb->body->getLinearVelocity();
-    return out;
+    return {c.trackedCenter, s.WorldRadius(), c.trackedVelocity};
 }
 }  // namespace
 
@@ -182,6 +150,8 @@ void Physics3DWorld::Impl::AfterClothStep(ClothEntry3D& ce, float dt) {
     const btScalar margin = std::max(k.collisionMargin, 1e-3f);
     const btScalar keep = 1.f - std::clamp(k.friction, 0.f, 1.f);
     for (const ClothEntry3D::SpherePair& pair : ce.spheres) {
+        TrackSphere(*pair.a, dt);
+        TrackSphere(*pair.b, dt);
         const SphereState a = StateOf(*pair.a);
         const SphereState b = pair.b == pair.a ? a : StateOf(*pair.b);
         const btVector3 axis = b.center - a.center;

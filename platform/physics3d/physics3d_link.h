@@ -18,6 +18,11 @@ public:
     Physics3DWorld* world = nullptr;
     Entry3D* entry = nullptr;
     explicit operator bool() const { return entry != nullptr; }
+    // Assignment copies nothing, so unlinking is spelled out.
+    void Reset() {
+        world = nullptr;
+        entry = nullptr;
+    }
 };
 }  // namespace detail
 

@@ -75,13 +75,7 @@ bool detail::PairFilter3D::needBroadphaseCollision(btBroadphaseProxy* p0, btBroa
     auto* e0 = o0 ? static_cast<const Entry3D*>(o0->getUserPointer()) : nullptr;
     auto* e1 = o1 ? static_cast<const Entry3D*>(o1->getUserPointer()) : nullptr;
     if (!e0 || !e1) return true;
-    const bool c0 = e0->kind == Entry3D::Kind::Cloth, c1 = e1->kind == Entry3D::Kind::Cloth;
-    if (c0 && c1) return false;
-    if (c0 || c1) {
-        auto* cloth = static_cast<const ClothEntry3D*>(c0 ? e0 : e1);
-        const Entry3D* other = c0 ? e1 : e0;
-        return !IsGhost(other) && cloth->Allows(other);
-    }
+    if (e0->kind == Entry3D::Kind::Cloth || e1->kind == Entry3D::Kind::Cloth) return false;
     if (IsGhost(e0) || IsGhost(e1)) return Moving(e0) || Moving(e1);
     return true;
 }
@@ -476,9 +470,9 @@ Physics3DWorld::Physics3DWorld(Engine& engine) : engine_(engine), impl_(std::mak
 
 Physics3DWorld::~Physics3DWorld() {
     // Components still registered (the engine ends systems after entities, so normally none).
-    for (auto& c : impl_->colliders) c->comp->link_ = {};
-    for (auto& r : impl_->rigids) r->comp->link_ = {};
-    for (auto& c : impl_->cloths) c->comp->link_ = {};
+    for (auto& c : impl_->colliders) c->comp->link_.Reset();
+    for (auto& r : impl_->rigids) r->comp->link_.Reset();
+    for (auto& c : impl_->cloths) c->comp->link_.Reset();
 }
 
 glm::vec3 Physics3DWorld::Gravity() const { return impl_->gravity; }
@@ -576,7 +570,7 @@ void Physics3DWorld::Remove(Collider3D& c) {
         e->rb->dirty = true;
     }
     w.DestroyColliderObjects(*e);
-    c.link_ = {};
+    c.link_.Reset();
     std::erase_if(w.colliders, [e](const auto& p) { return p.get() == e; });
 }
 
@@ -604,7 +598,7 @@ void Physics3DWorld::Remove(Rigidbody3D& rb) {
             c->rb = nullptr;
             c->needsRebuild = true;
         }
-    rb.link_ = {};
+    rb.link_.Reset();
     std::erase_if(w.rigids, [e](const auto& p) { return p.get() == e; });
     w.structureDirty = true;
 }

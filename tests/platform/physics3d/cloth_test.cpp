@@ -26,14 +26,13 @@ class ClothTest : public Physics3DTest {
 protected:
     // An 11 x 11 patch, 2 x 2 m, lying flat at y = 2 with its corners pinned, and a kinematic
     // ball of radius 0.25 below its middle.
-    void StartPatch(bool ballListed, bool ballRises) {
-        StartScene([ballListed, ballRises](SceneBuilder& s) {
+    void StartPatch(bool ballListed, bool ballHasBody = true) {
+        StartScene([ballListed, ballHasBody](SceneBuilder& s) {
             Entity& ball = s.Create("Ball");
             ball.Transform().SetLocalPosition({0, 0.5f, 0});
             auto& sphere = ball.Add<SphereCollider3D>();
             sphere.radius = 0.25f;
-            ball.Add<Rigidbody3D>().isKinematic = true;
-            if (ballRises) ball.Add<Riser>();
+            if (ballHasBody) ball.Add<Rigidbody3D>().isKinematic = true;
             Entity& sheet = s.Create("Sheet");
             sheet.Transform().SetLocalPosition({0, 2, 0});
             sheet.Transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(1, 0, 0)));
@@ -59,7 +58,7 @@ protected:
 };
 
 TEST_F(ClothTest, PatchPinnedAtItsCornersSagsAndSettles) {
-    StartPatch(false, false);
+    StartPatch(false);
     Cloth& sheet = Sheet();
     EXPECT_FALSE(sheet.Simulated());
     EXPECT_NEAR(Middle().y, 2.f, 1e-5f) << "laid out flat at the entity's pose";
@@ -78,12 +77,13 @@ TEST_F(ClothTest, PatchPinnedAtItsCornersSagsAndSettles) {
 struct PushCase {
     const char* name;
     bool listed;
+    bool hasBody;
 };
 class ClothPush : public ClothTest, public ::testing::WithParamInterface<PushCase> {};
 
 TEST_P(ClothPush, OnlyAChosenSpherePushesTheClothWhichSettlesAfterItPassed) {
     const bool listed = GetParam().listed;
-    StartPatch(listed, false);
+    StartPatch(listed, GetParam().hasBody);
     Steps(200);
     const float rest = Middle().y;
     Find("Ball")->Add<Riser>();  // up through the middle at 1 m/s, to y = 5
@@ -105,11 +105,34 @@ TEST_P(ClothPush, OnlyAChosenSpherePushesTheClothWhichSettlesAfterItPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spheres, ClothPush,
-                         ::testing::Values(PushCase{"Listed", true}, PushCase{"NotListed", false}),
+                         ::testing::Values(PushCase{"Listed", true, true}, PushCase{"NotListed", false, true},
+                                           PushCase{"ListedWithoutBody", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ClothTest, TwoSpheresOfAPairMakeABarBetweenThem) {
+    // Two small balls wide apart either side of the patch, joined as one pair, rise together:
+    // the bar between them lifts the middle, where neither ball passes.
+    StartPatch(false);
+    Steps(200);
+    const float rest = Middle().y;
+    Entity& left = engine->CreateEntity("Left");
+    left.Transform().SetLocalPosition({-1.5f, 0.5f, 0});
+    auto& a = left.Add<SphereCollider3D>();
+    a.radius = 0.25f;
+    left.Add<Riser>().stopY = 2.2f;
+    Entity& right = engine->CreateEntity("Right");
+    right.Transform().SetLocalPosition({1.5f, 0.5f, 0});
+    auto& b = right.Add<SphereCollider3D>();
+    b.radius = 0.25f;
+    right.Add<Riser>().stopY = 2.2f;
+    Sheet().sphereColliders.push_back({Ref<SphereCollider3D>(a), Ref<SphereCollider3D>(b)});
+    Steps(150);
+    EXPECT_GT(Middle().y, rest + 0.5f) << "carried up on the bar";
+    EXPECT_NEAR(Middle().y, 2.2f + 0.25f + 0.02f, 0.02f) << "resting on top of it";
+}
+
 TEST_F(ClothTest, PinnedNodesFollowTheEntityAndTheRestCatchUp) {
-    StartPatch(false, false);
+    StartPatch(false);
     Steps(150);
     const glm::vec3 middle = Middle();
     Find("Sheet")->Transform().Translate({3, 1, 0});

@@ -1,6 +1,7 @@
 #include "platform/anim/anim_targets.h"
 
 #include "platform/core/entity.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
@@ -28,6 +29,26 @@ SpriteSetter ImageSvg() {
 Vec2Setter UiAnchoredPosition() {
     return [](Entity& e, glm::vec2 p) {
         if (auto* r = e.Get<UiRect>()) r->SetAnchoredPosition(p);
+    };
+}
+
+ColorSetter SpriteColor() {
+    return [](Entity& e, glm::vec4 c) {
+        if (auto* r = e.Get<SpriteRenderer>()) r->color = c;
+    };
+}
+
+FloatSetter SpriteAlpha() {
+    return [](Entity& e, float a) {
+        if (auto* r = e.Get<SpriteRenderer>()) r->color.a = a;
+    };
+}
+
+SpriteSetter SpriteSwap(float pixelsPerUnit) {
+    return [pixelsPerUnit](Entity& e, const std::string& path) {
+        auto* r = e.Get<SpriteRenderer>();
+        if (!r || r->sprite.Path() == path) return;  // a step track applies every frame
+        r->SetSprite(Sprite::Load(path, pixelsPerUnit));
     };
 }
 

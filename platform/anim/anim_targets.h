@@ -3,7 +3,9 @@
 // Each finds its component on the track's target entity when the track applies, so one clip
 // serves every clone; a target without the component is left alone.
 //
-//     clip.Color("Badge", {{0.f, white}, {0.3f, gold}}, GraphicColor())
+//     clip.Color("Body", {{0.f, white}, {0.3f, red}}, SpriteColor())
+//         .Sprite("Body", {{0.f, "bird/up.svg"}, {0.1f, "bird/down.svg"}}, SpriteSwap())
+//         .Color("Badge", {{0.f, white}, {0.3f, gold}}, GraphicColor())
 //         .Vec2("Badge", {{0.f, {0, -200}, Ease::EaseOut}, {0.3f, {0, 0}}}, UiAnchoredPosition());
 
 #include "platform/anim/animation_clip.h"
@@ -16,6 +18,12 @@ ColorSetter GraphicColor();
 FloatSetter GraphicAlpha();
 SpriteSetter ImageSvg();
 Vec2Setter UiAnchoredPosition();
+
+// World sprites: a SpriteRenderer's tint, its alpha alone, and a sprite swap (an SVG under
+// assets/, loaded when the key changes).
+ColorSetter SpriteColor();
+FloatSetter SpriteAlpha();
+SpriteSetter SpriteSwap(float pixelsPerUnit = 100.f);
 
 // The target entity's own active switch: on at values of 0.5 and above.
 FloatSetter ActiveSwitch();

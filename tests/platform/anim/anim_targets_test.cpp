@@ -1,6 +1,7 @@
 // Animating interface elements through the ready-made setters.
 #include "platform/anim/anim_targets.h"
 #include "platform/anim/animator.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_build.h"
@@ -50,6 +51,35 @@ TEST_F(AnimTargetsTest, InterfaceColourAlphaPictureAnchoredPositionAndSwitch) {
     EXPECT_NEAR(badge.Get<UiRect>()->AnchoredPosition().y, -100.f, 0.1f);
     EXPECT_TRUE(glow.ActiveSelf());
     EXPECT_EQ(glow.Get<Image>()->color, glm::vec4(1.f, 1.f, 0.f, 1.f)) << "colour reaches the target only";
+}
+
+TEST_F(AnimTargetsTest, SpriteTintAlphaAndSwap) {
+    BuildList l;
+    l.Add({0, "World", "scenes/World", [](SceneBuilder& s) {
+               Entity& bird = s.Create("Bird");
+               s.Create("Body", &bird).Add<SpriteRenderer>([](SpriteRenderer& r) { r.sprite = Sprite::Load("gallery/star.svg"); });
+               bird.Add<Animator>([](Animator& a) {
+                   AnimationClip flap("Flap", true);
+                   flap.Color("Body", {{0.f, {1.f, 1.f, 1.f, 1.f}}, {1.f, {0.f, 1.f, 1.f, 1.f}}}, SpriteColor())
+                       .Float("Body", {{0.f, 1.f}, {1.f, 0.f}}, SpriteAlpha())
+                       .Sprite("Body", {{0.f, "gallery/star.svg"}, {0.5f, "gallery/cloud.svg"}}, SpriteSwap());
+                   a.AddState(std::move(flap));
+                   a.defaultState = "Flap";
+               });
+           }});
+    Start(std::move(l));
+    SpriteRenderer& body = *Find("Body")->Get<SpriteRenderer>();
+    Sprite star = body.sprite;
+    EXPECT_EQ(body.sprite.Path(), "gallery/star.svg");
+    Step(15);
+    EXPECT_NEAR(body.color.r, 0.75f, 1e-3f);
+    EXPECT_NEAR(body.color.a, 0.75f, 1e-3f);
+    EXPECT_TRUE(body.sprite == star) << "the same sprite is not reloaded every frame";
+    Step(16);
+    EXPECT_EQ(body.sprite.Path(), "gallery/cloud.svg");
+    EXPECT_TRUE(body.sprite.Valid());
+    Step(30);  // a new pass of the loop swaps back
+    EXPECT_EQ(body.sprite.Path(), "gallery/star.svg");
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "platform/services/overlay_ui.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_rect.h"
+
 namespace pel {
 
 namespace {
@@ -12,14 +17,31 @@ namespace {
 const AdCreative kCreatives[] = {
     {"Lumberman", "Chop left, chop right, mind the branches!", {0.91f, 0.45f, 0.20f, 1.f}},
     {"Vado Vo", "Sort the balls until every tube holds one colour", {0.42f, 0.36f, 0.90f, 1.f}},
-    {"Didiz Ud", "Stack the blocks as high as you dare", {0.13f, 0.66f, 0.62f, 1.f}},
-    {"Brick Breaker", "Fourteen levels of bricks and beyond", {0.90f, 0.25f, 0.42f, 1.f}},
-    {"Basketball", "Tap, bounce, score through every hoop", {0.96f, 0.58f, 0.10f, 1.f}},
+    {"Didiz Ud", "Stack the blocks as high as you dare", {0.13f, 0.62f, 0.58f, 1.f}},
+    {"Brick Breaker", "Fourteen levels of bricks and beyond", {0.88f, 0.25f, 0.42f, 1.f}},
+    {"Basketball", "Tap, bounce, score through every hoop", {0.94f, 0.52f, 0.10f, 1.f}},
     {"Zovada rir Oduvo", "Land your ship on the target planet", {0.20f, 0.45f, 0.85f, 1.f}},
-    {"Duduz Odid", "Flap through the pipes as long as you can", {0.30f, 0.72f, 0.30f, 1.f}},
-    {"Rirov Evo", "Bounce the cat up an endless tower", {0.85f, 0.35f, 0.75f, 1.f}},
+    {"Duduz Odid", "Flap through the pipes as long as you can", {0.26f, 0.66f, 0.30f, 1.f}},
+    {"Rirov Evo", "Bounce the cat up an endless tower", {0.80f, 0.33f, 0.72f, 1.f}},
 };
 constexpr int kCreativeCount = static_cast<int>(sizeof(kCreatives) / sizeof(kCreatives[0]));
+
+const glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+const glm::vec4 kInk = Rgb(0x1B2136);
+
+Entity* Child(Entity* root, std::string_view path) { return root ? root->FindDescendant(path) : nullptr; }
+void SetText(Entity* root, std::string_view path, const std::string& text) {
+    if (Entity* e = Child(root, path))
+        if (auto* l = e->Get<Label>()) l->text = text;
+}
+void SetColor(Entity* root, std::string_view path, glm::vec4 color) {
+    if (Entity* e = Child(root, path))
+        if (auto* g = e->Get<Graphic>()) g->color = color;
+}
+void SetActive(Entity* root, std::string_view path, bool on) {
+    if (Entity* e = Child(root, path)) e->SetActive(on);
+}
+std::string Initial(const std::string& title) { return title.empty() ? std::string() : title.substr(0, 1); }
 }  // namespace
 
 const AdCreative& CreativeFor(int showIndex) {
@@ -27,42 +49,17 @@ const AdCreative& CreativeFor(int showIndex) {
     return kCreatives[i];
 }
 
-AdLayout AdLayout::For(glm::ivec2 size, BannerPosition bannerPosition) {
-    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
-    const float s = std::min(w / 1080.f, h / 1920.f);
-    AdLayout l;
-    l.screen = {0, 0, w, h};
-    const float cardW = std::min(w * 0.86f, 920.f * s * 1.2f);
-    const float cardH = std::min(h * 0.62f, 1180.f * s);
-    l.card = {(w - cardW) * 0.5f, (h - cardH) * 0.5f - 20.f * s, cardW, cardH};
-    const float btn = 120.f * s, margin = 36.f * s;
-    l.close = {w - margin - btn, h - margin - btn, btn, btn};
-    l.countdown = l.close;
-    l.caption = {margin, h - margin - btn, w - 3 * margin - btn, btn};
-    const float bw = std::min(w, 960.f * s), bh = 150.f * s;
-    float bx = (w - bw) * 0.5f, by = 0.f;
-    switch (bannerPosition) {
-        case BannerPosition::TopLeft: bx = 0; by = h - bh; break;
-        case BannerPosition::TopCenter: by = h - bh; break;
-        case BannerPosition::TopRight: bx = w - bw; by = h - bh; break;
-        case BannerPosition::BottomLeft: bx = 0; break;
-        case BannerPosition::BottomCenter: break;
-        case BannerPosition::BottomRight: bx = w - bw; break;
-        case BannerPosition::Center: by = (h - bh) * 0.5f; break;
-    }
-    l.banner = {bx, by, bw, bh};
-    return l;
-}
+// The full-screen advert ---------------------------------------------------------------------
 
 bool AdPresenter::Begin(AdShowRequest request) {
     if (showing_) return false;
     request_ = std::move(request);
     showing_ = true;
     remaining_ = std::max(0.0, request_.seconds);
-    shownSecond_ = -1;
+    shownSecond_ = static_cast<int>(std::ceil(remaining_ - 1e-9));
     ++shows_;
     engine_.PushOverlayHold();
-    Changed();
+    RefreshAdvert();
     return true;
 }
 
@@ -92,41 +89,158 @@ void AdPresenter::End(bool completed) {
     auto closed = std::move(request_.onClosed);
     request_ = {};
     engine_.PopOverlayHold();
-    Changed();
+    RefreshAdvert();
     if (closed) closed(completed);
 }
 
 void AdPresenter::SystemTick(double realSeconds) {
     if (!showing_) return;
-    remaining_ = std::max(0.0, remaining_ - realSeconds);
+    remaining_ -= realSeconds;
+    if (remaining_ < 1e-6) remaining_ = 0.0;  // frame steps do not add up to whole seconds exactly
     int second = static_cast<int>(std::ceil(remaining_ - 1e-9));
     if (second != shownSecond_) {
         shownSecond_ = second;
-        Changed();
+        RefreshAdvert();
     }
-    const Input& in = engine_.GetInput();
-    if (in.KeyPressed(Key::Escape)) {
-        PressClose();
-        return;
-    }
-    if (!in.PointerPressed()) return;
-    AdLayout l = Layout();
-    glm::vec2 p = in.PointerPosition();
-    if (l.close.Contains(p)) PressClose();
-    else if (l.card.Contains(p)) PressCard();
+    if (engine_.GetInput().KeyPressed(Key::Escape)) PressClose();  // the back button
 }
+
+void AdPresenter::BuildAdvert() {
+    Entity& root = CreateOverlayCanvas(engine_, "AdvertOverlay", kAdvertSortOrder);
+    advertRoot_ = root;
+    // Covers the game and takes every press meant for it.
+    Entity& backdrop = CreateShape(root, "Backdrop", Rgb(0x141A2E, 0.97f), Image::Shape::Rect);
+    backdrop.Get<UiRect>()->SetStretch();
+
+    Entity& caption = CreateText(root, "Caption", "Advertisement", 44.f, Rgb(0xC9CEE0), false, UiAlign::MiddleLeft);
+    Place(caption, {0.f, 1.f}, {0.f, 1.f}, {56.f, -60.f}, {560.f, 100.f});
+    Entity& reward = CreateText(root, "RewardLine", "", 48.f, Rgb(0xFFD45C), true, UiAlign::MiddleCenter);
+    Place(reward, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -190.f}, {800.f, 90.f});
+
+    Entity& countdown = CreateShape(root, "Countdown", Rgb(0xFFFFFF, 0.14f), Image::Shape::Circle);
+    Place(countdown, {1.f, 1.f}, {1.f, 1.f}, {-48.f, -50.f}, {120.f, 120.f});
+    countdown.Get<Image>()->borderWidth = 6.f;
+    countdown.Get<Image>()->borderColor = Rgb(0xFFFFFF, 0.7f);
+    CreateText(countdown, "Seconds", "", 56.f, kWhite, true).Get<UiRect>()->SetStretch();
+
+    Entity& close = CreateShape(root, "Close", kWhite, Image::Shape::Circle);
+    Place(close, {1.f, 1.f}, {1.f, 1.f}, {-48.f, -50.f}, {120.f, 120.f});
+    close.Get<Image>()->shadow = true;
+    CreateText(close, "Cross", "\u00D7", 88.f, kInk, true).Get<UiRect>()->SetStretch(0.f, 6.f, 0.f, 0.f);
+    close.Add<Button>().AddListener([this] { PressClose(); });
+
+    Entity& card = CreateShape(root, "Card", kWhite, Image::Shape::RoundedRect, 56.f);
+    Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -30.f}, {880.f, 1260.f});
+    Image& cardImage = *card.Get<Image>();
+    cardImage.shadow = true;
+    cardImage.shadowBlur = 40.f;
+    cardImage.shadowOffset = {0.f, -18.f};
+    card.Add<Button>([](Button& b) { b.pressedScale = 0.99f; }).AddListener([this] { PressCard(); });
+
+    Entity& badge = CreateText(card, "Badge", "ALSO IN PELMORIX", 40.f, Rgb(0xFFFFFF, 0.85f), true);
+    Place(badge, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -70.f}, {760.f, 70.f});
+    Entity& icon = CreateShape(card, "Icon", kWhite, Image::Shape::RoundedRect, 90.f);
+    Place(icon, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -190.f}, {380.f, 380.f});
+    icon.Get<Image>()->shadow = true;
+    CreateText(icon, "Initial", "", 250.f, kInk, true).Get<UiRect>()->SetStretch(0.f, 10.f, 0.f, 0.f);
+    Entity& title = CreateText(card, "Title", "", 96.f, kWhite, true);
+    Place(title, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -620.f}, {800.f, 130.f});
+    title.Get<Label>()->bestFit = true;
+    title.Get<Label>()->minFontSize = 56.f;
+    title.Get<Label>()->shadow = true;
+    Entity& tagline = CreateText(card, "Tagline", "", 52.f, Rgb(0xFFFFFF, 0.92f));
+    Place(tagline, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -770.f}, {740.f, 160.f});
+    Entity& play = CreateShape(card, "Play", kWhite, Image::Shape::Circle);
+    Place(play, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 90.f}, {560.f, 150.f});
+    play.Get<Image>()->shadow = true;
+    play.Get<Image>()->shadowBlur = 0.f;
+    play.Get<Image>()->shadowOffset = {0.f, -10.f};
+    CreateText(play, "PlayText", "PLAY FREE", 60.f, kInk, true).Get<UiRect>()->SetStretch();
+}
+
+void AdPresenter::RefreshAdvert() {
+    if (!advertRoot_) {
+        if (!showing_) return;
+        BuildAdvert();
+    }
+    Entity* root = advertRoot_.Get();
+    root->SetActive(showing_);
+    if (!showing_) return;
+    const AdCreative& c = Creative();
+    const bool rewarded = request_.kind == AdKind::Rewarded;
+    SetColor(root, "Card", c.color);
+    SetText(root, "Card/Title", c.title);
+    SetText(root, "Card/Tagline", c.tagline);
+    SetText(root, "Card/Icon/Initial", Initial(c.title));
+    SetColor(root, "Card/Icon/Initial", c.color);
+    SetColor(root, "Card/Play/PlayText", c.color);
+    SetText(root, "Caption", rewarded ? "Advertisement \u00B7 Rewarded" : "Advertisement");
+    SetActive(root, "RewardLine", rewarded);
+    if (rewarded) SetText(root, "RewardLine", CountdownText());
+    SetActive(root, "Countdown", !CloseAvailable());
+    if (!rewarded) SetText(root, "Countdown/Seconds", CountdownText());
+    SetActive(root, "Close", CloseAvailable());
+}
+
+// The banner ---------------------------------------------------------------------------------
 
 void AdPresenter::ShowBanner(const std::string& placementId, BannerPosition position) {
     bannerShown_ = true;
     bannerPosition_ = position;
     bannerPlacement_ = placementId;
-    Changed();
+    RefreshBanner();
 }
 
 void AdPresenter::HideBanner() {
     if (!bannerShown_) return;
     bannerShown_ = false;
-    Changed();
+    RefreshBanner();
+}
+
+void AdPresenter::BuildBanner() {
+    Entity& root = CreateOverlayCanvas(engine_, "BannerOverlay", kBannerSortOrder);
+    bannerRoot_ = root;
+    Entity& strip = CreateShape(root, "Banner", kWhite, Image::Shape::Rect);
+    Image& image = *strip.Get<Image>();
+    image.borderWidth = 3.f;
+    image.borderColor = Rgb(0xD5D9E6);
+    Entity& icon = CreateShape(strip, "Icon", kWhite, Image::Shape::RoundedRect, 22.f);
+    Place(icon, {0.f, 0.5f}, {0.f, 0.5f}, {20.f, 0.f}, {110.f, 110.f});
+    CreateText(icon, "Initial", "", 76.f, kWhite, true).Get<UiRect>()->SetStretch(0.f, 4.f, 0.f, 0.f);
+    Entity& title = CreateText(strip, "Title", "", 46.f, kInk, true, UiAlign::LowerLeft);
+    Place(title, {0.f, 0.5f}, {0.f, 0.f}, {150.f, -4.f}, {520.f, 60.f});
+    Entity& tag = CreateText(strip, "Tag", "Advertisement", 30.f, Rgb(0x7A8199), false, UiAlign::UpperLeft);
+    Place(tag, {0.f, 0.5f}, {0.f, 1.f}, {150.f, -6.f}, {520.f, 44.f});
+    Entity& play = CreateShape(strip, "Play", kWhite, Image::Shape::Circle);
+    Place(play, {1.f, 0.5f}, {1.f, 0.5f}, {-24.f, 0.f}, {210.f, 90.f});
+    CreateText(play, "PlayText", "PLAY", 40.f, kWhite, true).Get<UiRect>()->SetStretch();
+}
+
+void AdPresenter::RefreshBanner() {
+    if (!bannerRoot_) {
+        if (!bannerShown_) return;
+        BuildBanner();
+    }
+    Entity* root = bannerRoot_.Get();
+    root->SetActive(bannerShown_);
+    if (!bannerShown_) return;
+    const float w = 960.f, h = 150.f;
+    glm::vec2 anchor{0.5f, 0.f};
+    switch (bannerPosition_) {
+        case BannerPosition::TopLeft: anchor = {0.f, 1.f}; break;
+        case BannerPosition::TopCenter: anchor = {0.5f, 1.f}; break;
+        case BannerPosition::TopRight: anchor = {1.f, 1.f}; break;
+        case BannerPosition::BottomLeft: anchor = {0.f, 0.f}; break;
+        case BannerPosition::BottomCenter: anchor = {0.5f, 0.f}; break;
+        case BannerPosition::BottomRight: anchor = {1.f, 0.f}; break;
+        case BannerPosition::Center: anchor = {0.5f, 0.5f}; break;
+    }
+    if (Entity* strip = Child(root, "Banner")) Place(*strip, anchor, anchor, {0.f, 0.f}, {w, h});
+    const AdCreative& c = CreativeFor(4);
+    SetColor(root, "Banner/Icon", c.color);
+    SetText(root, "Banner/Icon/Initial", Initial(c.title));
+    SetText(root, "Banner/Title", c.title);
+    SetColor(root, "Banner/Play", c.color);
 }
 
 }  // namespace pel

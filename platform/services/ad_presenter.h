@@ -1,11 +1,12 @@
 #pragma once
 // Shows the adverts of the ads network stand-ins: a full-screen advert (an advert card for
-// another game of this bundle, a countdown, then a close button) and the banner strip.
+// another game of this bundle, a countdown, then a close button; the overlay carries the word
+// "Advertisement") and the banner strip. Both are interface entities on canvases that survive
+// scene loads, drawn above every game canvas, so they appear in scene dumps and screenshots.
 //
 // While a full-screen advert is up the game is held as if the app were in the background
-// (Engine::PushOverlayHold): no game ticks, PauseChange sent. The advert counts down in
-// SystemTick on real seconds and takes its input there (a press counts as a click, since the
-// held engine lets go of every press at once).
+// (Engine::PushOverlayHold): no game ticks, PauseChange sent. The countdown runs in SystemTick
+// on real seconds; the interface keeps dispatching presses to the overlay's buttons meanwhile.
 
 #include <functional>
 #include <string>
@@ -16,12 +17,6 @@
 #include "platform/services/primary_ads.h"
 
 namespace pel {
-
-struct PixelRect {
-    float x = 0, y = 0, width = 0, height = 0;  // bottom-left origin
-    bool Contains(glm::vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-};
 
 // What an advert card advertises: one of the bundle's games.
 struct AdCreative {
@@ -41,16 +36,9 @@ struct AdShowRequest {
     std::function<void(bool completed)> onClosed;
 };
 
-// Screen layout of the advert, in pixels from the bottom-left.
-struct AdLayout {
-    PixelRect screen, card, close, countdown, caption, banner;
-    static AdLayout For(glm::ivec2 screenSize, BannerPosition bannerPosition);
-};
-
 class AdPresenter : public EngineSystem {
 public:
     explicit AdPresenter(Engine& engine) : engine_(engine) {}
-    int Order() const override { return 900; }
 
     // Full-screen advert; false when one is up already.
     bool Begin(AdShowRequest request);
@@ -62,10 +50,10 @@ public:
     // Interstitial: once the countdown ran out. Rewarded: at once (closing early skips it).
     bool CloseAvailable() const;
     bool CountdownDone() const { return remaining_ <= 0.0; }
-    // The close button and the card, as the player presses them.
+    // What the close button and the card do when pressed.
     void PressClose();
     void PressCard();
-    // Text of the countdown or reward line.
+    // The countdown ("3") or the reward line ("Reward in 7 s", "Reward earned").
     std::string CountdownText() const;
 
     // The banner of a loaded banner placement.
@@ -75,18 +63,18 @@ public:
     BannerPosition BannerAt() const { return bannerPosition_; }
     const std::string& BannerPlacement() const { return bannerPlacement_; }
 
-    AdLayout Layout() const { return AdLayout::For(engine_.ScreenSize(), bannerPosition_); }
+    // The overlays' root entities (null until first shown).
+    Entity* AdvertRoot() const { return advertRoot_.Get(); }
+    Entity* BannerRoot() const { return bannerRoot_.Get(); }
 
     void SystemTick(double realSeconds) override;
 
-    // Called whenever what is shown changes (the overlay view redraws from the state).
-    std::function<void()> onChanged;
-
 private:
     void End(bool completed);
-    void Changed() {
-        if (onChanged) onChanged();
-    }
+    void BuildAdvert();
+    void BuildBanner();
+    void RefreshAdvert();
+    void RefreshBanner();
 
     Engine& engine_;
     AdShowRequest request_;
@@ -97,6 +85,8 @@ private:
     bool bannerShown_ = false;
     BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
     std::string bannerPlacement_;
+    Ref<Entity> advertRoot_;
+    Ref<Entity> bannerRoot_;
 };
 
 }  // namespace pel

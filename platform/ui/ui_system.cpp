@@ -254,7 +254,9 @@ void UiSystem::Dispatch() {
             if (t.phase == TouchPhase::Ended) Release(State(id), t.position, false);
         } else {
             PointerState& s = State(id);
-            if (!s.down && t.phase == TouchPhase::Began) Press(s, t.position);
+            // A touch that began and ended within this frame (every tap while an overlay holds
+            // the game) is a new press even when the finger id was seen before.
+            if (!s.down && (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended)) Press(s, t.position);
             else if (s.position != t.position) Move(State(id), t.position);
             if (t.phase == TouchPhase::Ended && State(id).down) Release(State(id), t.position, false);
         }

@@ -7,6 +7,10 @@
 #include "platform/services/local_consent_kit.h"
 #include "services/ads_manager.h"
 #include "services/consent_controller.h"
+#include "services/button_gdpr.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_build.h"
+#include "platform/ui/ui_rect.h"
 #include "tests/services/services_fixture.h"
 
 namespace pel::test {
@@ -23,6 +27,10 @@ BuildList ConsentScenes() {
                AdsManager& manager = ads.Add<AdsManager>();
                ads.SetActive(false);
                s.Create("ConsentController").Add<ConsentController>([&](ConsentController& c) { c.adsManager = &manager; });
+               Entity& canvas = CreateCanvas(s.GetEngine(), "Canvas");
+               Entity& privacy = CreateImage(canvas, "Privacy", {0.2f, 0.5f, 0.9f, 1.f});
+               Button& b = privacy.Add<Button>();
+               privacy.Add<ButtonGdpr>([&](ButtonGdpr& g) { g.button = &b; });
            }});
     l.Add({2, "Game", "scenes/Game", [](SceneBuilder& s) { s.Create("Game"); }});
     return l;
@@ -42,6 +50,10 @@ protected:
         for (Entity* e : engine->RootEntities())
             if (e->Name() == "AdsManager") return e;
         return nullptr;
+    }
+    Entity* Privacy() {
+        Entity* e = engine->FindEntity("Privacy");
+        return e;
     }
     bool NetworksTouched() const { return !log.Starting("primary.").empty() || !log.Starting("secondary.").empty(); }
 };
@@ -165,6 +177,53 @@ TEST_F(ConsentTest, AfterReturningToTheMenuThereIsNoControllerAndTheCopyStaysIna
     EXPECT_EQ(copies, 1);
 }
 
+struct ButtonCase {
+    const char* name;
+    Platform platform;
+    bool lawApplies;
+    bool shown;
+};
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class PrivacyButton : public ConsentTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(PrivacyButton, ShownOnlyWhereTheConsentLawApplies) {
+    BootMenu(GetParam().platform, GetParam().lawApplies, ConsentState::Yes);
+    Step();
+    ASSERT_NE(engine->FindEntity("Privacy"), nullptr);
+    EXPECT_EQ(engine->FindEntity("Privacy")->ActiveSelf(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PrivacyButton,
+                         ::testing::Values(ButtonCase{"GooglePlayInRegion", Platform::GooglePlay, true, true},
+                                           ButtonCase{"GooglePlayOutside", Platform::GooglePlay, false, false},
+                                           ButtonCase{"ChinaInRegion", Platform::China, true, true},
+                                           ButtonCase{"AmazonInRegion", Platform::Amazon, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConsentTest, TwoQuickPressesOfThePrivacyButtonOpenOneDialog) {
+    BootMenu(Platform::GooglePlay, true, ConsentState::Yes);
+    Step();
+    Button* b = Privacy()->Get<Button>();
+    b->Click();
+    b->Click();
+    EXPECT_EQ(log.Count("consent.ShowDialog"), 1);
+}
+
+TEST_F(ConsentTest, PrivacyButtonDoesNothingAfterAReturnToTheMenu) {
+    BootMenu(Platform::GooglePlay, true, ConsentState::Yes);
+    Step();
+    engine->LoadScene(2);
+    Step(2);
+    engine->LoadScene(1);
+    Step(2);
+    ASSERT_NE(Privacy(), nullptr);
+    EXPECT_TRUE(Privacy()->ActiveSelf()) << "still shown in a consent region";
+    Privacy()->Get<Button>()->Click();
+    Step();
+    EXPECT_EQ(log.Count("consent.ShowDialog"), 0);
+}
+
 // A consent withdrawn through the privacy button reaches the running networks at once.
 TEST_F(ConsentTest, ChangedConsentIsPassedToBothNetworksWhenTheDialogCloses) {
     BootMenu(Platform::GooglePlay, true, ConsentState::Yes);
@@ -205,6 +264,12 @@ protected:
     }
     ConsentDialogPresenter& Dialog() { return engine->System<ConsentDialogPresenter>(); }
     void TapAt(glm::vec2 p) { Tap(p.x, p.y); }
+    void TapDialog(std::string_view path) {
+        Entity* e = Dialog().Root() ? Dialog().Root()->FindDescendant(path) : nullptr;
+        ASSERT_NE(e, nullptr) << path;
+        const glm::vec2 p = e->Get<UiRect>()->ScreenRect().Center();
+        Tap(p.x, p.y);
+    }
 };
 
 TEST_F(ShippedKitConsent, PressesOnTheDialogAnswerAndALaterStartReadsTheStoredNo) {
@@ -213,19 +278,40 @@ TEST_F(ShippedKitConsent, PressesOnTheDialogAnswerAndALaterStartReadsTheStoredNo
     ASSERT_TRUE(Dialog().Visible());
     EXPECT_TRUE(engine->InBackground()) << "the dialog holds the game";
     EXPECT_TRUE(Dialog().Toggle(0));
-    TapAt(Dialog().Layout().sections.at(0).toggle.Center());
+    TapDialog("Panel/Section0/Toggle");
     EXPECT_FALSE(Dialog().Toggle(0));
-    TapAt(Dialog().Layout().links.at(1).rect.Center());
+    TapDialog("Panel/Link1");
     EXPECT_EQ(log.Starting("host.OpenUrl"),
               std::vector<std::string>{std::string("host.OpenUrl ") + ConsentController::kAdsPrivacyPolicy});
     EXPECT_FALSE(NetworksTouched());
-    TapAt(Dialog().Layout().close.Center());
+    TapDialog("Panel/Close");
     Step(2);
     EXPECT_FALSE(Dialog().Visible());
     EXPECT_FALSE(engine->InBackground());
     EXPECT_EQ(AdsManager::consentStatus, Status::Denied);
     EXPECT_TRUE(log.Has("secondary.UpdateConsentStatus Denied 1.0"));
     EXPECT_TRUE(std::filesystem::exists(data->Path() + "/consent.db"));
+
+    // The privacy button reopens it; closing it with the toggle on reaches the running networks.
+    log.calls.clear();
+    const glm::vec2 privacy = Privacy()->Get<UiRect>()->ScreenRect().Center();
+    Tap(privacy.x, privacy.y);
+    ASSERT_TRUE(Dialog().Visible());
+    Tap(privacy.x, privacy.y);  // lands on the dialog's backdrop
+    EXPECT_TRUE(Dialog().Visible());
+    TapDialog("Panel/Close");
+    Step(2);
+    EXPECT_EQ(AdsManager::consentStatus, Status::Accepted);
+    EXPECT_EQ(log.Starting("secondary.UpdateConsentStatus"),
+              std::vector<std::string>{"secondary.UpdateConsentStatus Accepted 1.0"});
+    EXPECT_TRUE(log.Has("primary.SetMetaData gdpr consent=true"));
+    TapAt(privacy);
+    ASSERT_TRUE(Dialog().Visible());
+    TapDialog("Panel/Section0/Toggle");
+    ASSERT_FALSE(Dialog().Toggle(0));
+    TapDialog("Panel/Close");
+    Step(2);
+    ASSERT_EQ(AdsManager::consentStatus, Status::Denied);
 
     log.calls.clear();
     BootWithShippedKit();

@@ -8,6 +8,8 @@
 #include "platform/services/local_primary_ads.h"
 #include "platform/services/local_secondary_ads.h"
 #include "platform/services/service_registry.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_rect.h"
 #include "tests/support/headless.h"
 
 namespace pel::test {
@@ -68,7 +70,20 @@ protected:
         Primary().Load(id, &rec);
         StepSeconds(1.1);
     }
-    void TapAt(glm::vec2 p) { Tap(p.x, p.y); }
+    // Taps the middle of an element of the advert overlay ("Close", "Card").
+    void TapAdvert(std::string_view path) {
+        Entity* root = Presenter().AdvertRoot();
+        ASSERT_NE(root, nullptr);
+        Entity* e = root->FindDescendant(path);
+        ASSERT_NE(e, nullptr) << path;
+        const glm::vec2 p = e->Get<UiRect>()->ScreenRect().Center();
+        Tap(p.x, p.y);
+    }
+    bool AdvertShows(std::string_view path) {
+        Entity* root = Presenter().AdvertRoot();
+        Entity* e = root ? root->FindDescendant(path) : nullptr;
+        return e && e->ActiveInHierarchy();
+    }
     Recorder rec;
 };
 
@@ -132,13 +147,20 @@ TEST_F(LocalAdsTest, InterstitialHoldsTheGameCountsDownThenCloses) {
     EXPECT_EQ(GameProbe::pauses, std::vector<bool>{true});
     Step();
     EXPECT_EQ(rec.events, std::vector<std::string>{"start Interstitial_Android"});
-    const AdLayout layout = Presenter().Layout();
-    TapAt(layout.close.Center());
+    EXPECT_TRUE(AdvertShows("Caption"));
+    EXPECT_EQ(Presenter().AdvertRoot()->FindChild("Caption")->Get<Label>()->text, "Advertisement");
+    EXPECT_TRUE(AdvertShows("Countdown"));
+    EXPECT_FALSE(AdvertShows("Close"));
+    const glm::vec2 corner = Presenter().AdvertRoot()->FindChild("Countdown")->Get<UiRect>()->ScreenRect().Center();
+    Tap(corner.x, corner.y);
     EXPECT_TRUE(Presenter().Showing()) << "no close button during the countdown";
     StepSeconds(5.0);
     EXPECT_TRUE(Presenter().CloseAvailable());
+    EXPECT_TRUE(AdvertShows("Close"));
+    EXPECT_FALSE(AdvertShows("Countdown"));
     EXPECT_EQ(GameProbe::ticks, ticksBefore) << "no game ticks while the advert is up";
-    TapAt(layout.close.Center());
+    TapAdvert("Close");
+    EXPECT_FALSE(AdvertShows("Caption"));
     EXPECT_FALSE(Presenter().Showing());
     EXPECT_EQ(GameProbe::pauses, (std::vector<bool>{true, false}));
     EXPECT_GT(GameProbe::ticks, ticksBefore);
@@ -158,7 +180,7 @@ TEST_F(LocalAdsTest, RewardedVideoClosedEarlyIsSkippedAndWatchedToTheEndComplete
     StepSeconds(3);
     ASSERT_TRUE(Presenter().CloseAvailable()) << "a rewarded video can be closed at any time";
     EXPECT_EQ(Presenter().CountdownText(), "Reward in 7 s");
-    TapAt(Presenter().Layout().close.Center());
+    TapAdvert("Close");
     Step();
     EXPECT_EQ(rec.events.back(), "complete Rewarded_Android SKIPPED");
 
@@ -167,8 +189,8 @@ TEST_F(LocalAdsTest, RewardedVideoClosedEarlyIsSkippedAndWatchedToTheEndComplete
     Primary().Show("Rewarded_Android", &rec);
     StepSeconds(10.1);
     EXPECT_EQ(Presenter().CountdownText(), "Reward earned");
-    TapAt(Presenter().Layout().card.Center());
-    TapAt(Presenter().Layout().close.Center());
+    TapAdvert("Card");
+    TapAdvert("Close");
     Step();
     EXPECT_EQ(rec.events[rec.events.size() - 2], "click Rewarded_Android");
     EXPECT_EQ(rec.events.back(), "complete Rewarded_Android COMPLETED");
@@ -198,8 +220,8 @@ TEST_F(LocalAdsTest, BannerShowsOnlyWhenLoadedAndHidingKeepsItLoaded) {
     Primary().BannerSetPosition(BannerPosition::BottomCenter);
     Primary().BannerShow("Banner_Android");
     ASSERT_TRUE(Presenter().BannerShown());
-    const PixelRect strip = Presenter().Layout().banner;
-    EXPECT_FLOAT_EQ(strip.y, 0.f);
+    const UiBox strip = Presenter().BannerRoot()->FindChild("Banner")->Get<UiRect>()->ScreenRect();
+    EXPECT_NEAR(strip.y, 0.f, 0.01f);
     EXPECT_FLOAT_EQ(strip.x + strip.width * 0.5f, 540.f) << "bottom centre of a 1080-wide screen";
     EXPECT_FALSE(engine->InBackground()) << "a banner does not hold the game";
     Primary().BannerHide(false);
@@ -242,7 +264,7 @@ TEST_F(LocalAdsTest, SecondaryRewardedSkippedEndsWithoutRewardAndWatchedRewardsF
     Secondary().PlayAd(id);
     EXPECT_FALSE(Secondary().IsAdvertAvailable(id));
     StepSeconds(2);
-    TapAt(Presenter().Layout().close.Center());
+    TapAdvert("Close");
     Step();
     EXPECT_EQ(ev.events, (std::vector<std::string>{"initialised", "prepared " + id, "ended " + id}));
 
@@ -250,7 +272,7 @@ TEST_F(LocalAdsTest, SecondaryRewardedSkippedEndsWithoutRewardAndWatchedRewardsF
     StepSeconds(1.1);
     Secondary().PlayAd(id);
     StepSeconds(10.1);
-    TapAt(Presenter().Layout().close.Center());
+    TapAdvert("Close");
     Step();
     EXPECT_EQ(ev.events, (std::vector<std::string>{"initialised", "prepared " + id, "ended " + id, "prepared " + id,
                                                    "rewarded " + id, "ended " + id}));

@@ -10,6 +10,8 @@
 #include "platform/services/local_analytics.h"
 #include "platform/services/local_consent_kit.h"
 #include "platform/services/service_registry.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_rect.h"
 #include "tests/support/headless.h"
 #include "tests/support/run_program.h"
 
@@ -121,8 +123,8 @@ TEST_F(LocalServicesTest, DamagedConsentFileIsSetAsideAndTheQuestionIsAskedAgain
     EXPECT_EQ(Services().Consent().GetConsentState("Ads"), ConsentState::No);
 }
 
-TEST_F(LocalServicesTest, DialogDrawsTheSectionsAboveEachOtherInsideThePanel) {
-    for (glm::ivec2 size : {glm::ivec2{1080, 1920}, glm::ivec2{1080, 1440}, glm::ivec2{864, 1920}}) {
+TEST_F(LocalServicesTest, DialogPartsStackInsideThePanelOnEveryScreenShape) {
+    for (glm::ivec2 size : {glm::ivec2{1080, 1920}, glm::ivec2{960, 1280}, glm::ivec2{864, 1920}}) {
         backend.SetScreenSize(size);
         Start(Empty());
         ConsentDialog d;
@@ -131,23 +133,36 @@ TEST_F(LocalServicesTest, DialogDrawsTheSectionsAboveEachOtherInsideThePanel) {
                                "still receive ads, but they will no longer be tailored toward you.", true)
             .AddPrivacyPolicies({"https://policies.example.com/analytics/privacy", "https://policies.example.com/ads/privacy"});
         Services().Consent().ShowDialog(d, {});
-        const ConsentDialogLayout l = engine->System<ConsentDialogPresenter>().Layout();
-        auto inside = [&](const PixelRect& r) {
-            return r.x >= l.panel.x - 0.5f && r.x + r.width <= l.panel.x + l.panel.width + 0.5f &&
-                   r.y >= l.panel.y - 0.5f && r.y + r.height <= l.panel.y + l.panel.height + 0.5f;
+        Step();
+        Entity* root = engine->System<ConsentDialogPresenter>().Root();
+        ASSERT_NE(root, nullptr);
+        auto box = [&](std::string_view path) {
+            Entity* e = root->FindDescendant(path);
+            EXPECT_NE(e, nullptr) << path;
+            return e ? e->Get<UiRect>()->ScreenRect() : UiBox{};
         };
-        EXPECT_TRUE(inside(l.panel) && l.panel.y >= 0 && l.panel.y + l.panel.height <= size.y);
-        ASSERT_EQ(l.sections.size(), 1u);
-        EXPECT_GE(l.sections[0].description.size(), 2u) << "the description wraps";
-        float lastBottom = l.heading.rect.y;
-        for (const auto& line : l.sections[0].description) {
-            EXPECT_TRUE(inside(line.rect));
-            EXPECT_LE(line.rect.y + line.rect.height, lastBottom + 0.5f);
-            lastBottom = line.rect.y;
+        const UiBox panel = box("Panel");
+        auto inside = [&](const UiBox& r) {
+            return r.x >= panel.x - 0.5f && r.x + r.width <= panel.x + panel.width + 0.5f && r.y >= panel.y - 0.5f &&
+                   r.y + r.height <= panel.y + panel.height + 0.5f;
+        };
+        EXPECT_TRUE(panel.x >= 0 && panel.y >= 0 && panel.x + panel.width <= size.x && panel.y + panel.height <= size.y);
+        // Top to bottom: heading, title and toggle, description, links, close; nothing overlaps.
+        const std::vector<std::string> order{"Heading", "Section0/Title", "Section0/Description", "PoliciesHeading",
+                                             "Link0", "Link1", "Close"};
+        float above = panel.y + panel.height;
+        for (const auto& path : order) {
+            const UiBox r = box("Panel/" + path);
+            EXPECT_TRUE(inside(r)) << path << " at " << size.x << "x" << size.y;
+            EXPECT_LE(r.y + r.height, above + 0.5f) << path;
+            above = r.y;
         }
-        EXPECT_TRUE(inside(l.sections[0].toggle));
-        EXPECT_TRUE(inside(l.close));
-        EXPECT_LT(l.close.y + l.close.height, l.links.back().rect.y + 0.5f);
+        const UiBox toggle = box("Panel/Section0/Toggle");
+        const UiBox title = box("Panel/Section0/Title");
+        EXPECT_TRUE(inside(toggle));
+        EXPECT_GT(toggle.x, title.x + title.width) << "the toggle sits right of the title";
+        const std::string description = root->FindDescendant("Panel/Section0/Description")->Get<Label>()->text;
+        EXPECT_NE(description.find('\n'), std::string::npos) << "the description wraps";
     }
 }
 

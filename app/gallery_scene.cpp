@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ui_gallery.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/gradient.h"
@@ -200,6 +201,9 @@ void AddGalleryWorld(SceneBuilder& scene) {
     ground.Add<GalleryScroller>();
 }
 
-void BuildGalleryScene(SceneBuilder& scene) { AddGalleryWorld(scene); }
+void BuildGalleryScene(SceneBuilder& scene) {
+    AddGalleryWorld(scene);
+    AddGalleryInterface(scene);
+}
 
 }  // namespace pel

@@ -96,6 +96,22 @@ Entity& MakeCard(Entity& parent, const std::string& name, glm::vec2 anchorTop, g
     return card;
 }
 
+// Adds ten to its label on every click of its button.
+class GalleryScorer : public Component {
+public:
+    Ref<Label> label;
+    Ref<Button> button;
+    int score = 120;
+    void OnCreate() override {
+        if (button)
+            button->AddListener([this] {
+                score += 10;
+                if (label) label->text = std::to_string(score);
+            });
+    }
+    void DumpFields(FieldSink& out) const override { out.Field("score", score); }
+};
+
 Entity& MakeHeading(Entity& card, const std::string& text) {
     Entity& h = CreateLabel(card, "Heading", text, 40.f, Hex(kInk, 0.55f));
     h.Get<UiRect>()->SetStretchWidth(1.f, 60.f, -24.f, 40.f, 40.f);
@@ -105,6 +121,72 @@ Entity& MakeHeading(Entity& card, const std::string& text) {
     return h;
 }
 }  // namespace
+
+void AddGalleryInterface(SceneBuilder& scene) {
+    Engine& engine = scene.GetEngine();
+    scene.Create("EventSystem").Add<EventSystem>();
+    Entity& root = CreateCanvas(engine, "HudCanvas", 0);
+    Entity& bar = CreateImage(root, "HudBar", Hex(0xFFFFFF, 0.9f));
+    bar.Get<UiRect>()->SetStretchWidth(1.f, 210.f, -30.f, 24.f, 24.f);
+    Image& glass = *bar.Get<Image>();
+    glass.shape = Image::Shape::RoundedRect;
+    glass.cornerRadius = 48.f;
+    glass.shadow = true;
+    glass.shadowColor = {0.1f, 0.2f, 0.4f, 0.16f};
+    glass.shadowOffset = {0.f, -8.f};
+    glass.shadowBlur = 18.f;
+    HorizontalLayout& row = bar.Add<HorizontalLayout>();
+    row.padding = {24.f, 24.f, 20.f, 20.f};
+    row.spacing = 26.f;
+    row.childAlignment = UiAlign::MiddleCenter;
+
+    // A round pause button with its two bars.
+    Entity& pause = MakeButton(bar, "PauseButton", "", kCoral, {150.f, 150.f});
+    pause.Get<Image>()->shape = Image::Shape::Circle;
+    for (float x : {-22.f, 22.f}) {
+        Entity& stripe = CreateImage(pause, "Bar", kWhite);
+        stripe.Get<UiRect>()->SetCentered({22.f, 62.f}, {x, 0.f});
+        stripe.Get<Image>()->shape = Image::Shape::RoundedRect;
+        stripe.Get<Image>()->cornerRadius = 8.f;
+        stripe.Get<Image>()->raycastTarget = false;
+    }
+
+    // The score: a small caption over a big outlined number.
+    Entity& scoreBlock = CreateUiElement(bar, "ScoreBlock");
+    scoreBlock.Get<UiRect>()->SetCentered({290.f, 160.f});
+    VerticalLayout& column = scoreBlock.Add<VerticalLayout>();
+    column.controlChildWidth = true;
+    column.childAlignment = UiAlign::MiddleCenter;
+    Entity& caption = CreateLabel(scoreBlock, "ScoreCaption", "SCORE", 34.f, Hex(kInk, 0.55f));
+    caption.Get<UiRect>()->SetSize({0.f, 46.f});
+    caption.Get<Label>()->bold = true;
+    Entity& score = CreateLabel(scoreBlock, "Score", "120", 84.f, kSun);
+    score.Get<UiRect>()->SetSize({0.f, 100.f});
+    Label& sl = *score.Get<Label>();
+    sl.bold = true;
+    sl.outline = true;
+    sl.outlineColor = Darker(kCoral, 0.75f);
+    sl.outlineWidth = 5.f;
+
+    // Lives: a grid of small discs, the last two spent.
+    Entity& lives = CreateUiElement(bar, "Lives");
+    lives.Get<UiRect>()->SetCentered({200.f, 130.f});
+    GridLayout& grid = lives.Add<GridLayout>();
+    grid.cellSize = {52.f, 52.f};
+    grid.spacing = {18.f, 18.f};
+    grid.constraint = GridLayout::Constraint::FixedColumnCount;
+    grid.constraintCount = 3;
+    grid.childAlignment = UiAlign::MiddleCenter;
+    for (int i = 0; i < 6; ++i) {
+        Entity& life = CreateImage(lives, "Life" + std::to_string(i + 1), i < 4 ? kMint : Hex(0xD5DCE8));
+        life.Get<Image>()->shape = Image::Shape::Circle;
+    }
+
+    Entity& add = MakeButton(bar, "ScoreButton", "+10", kSky, {220.f, 120.f});
+    GalleryScorer& scorer = add.Add<GalleryScorer>();
+    scorer.label = score.Get<Label>();
+    scorer.button = add.Get<Button>();
+}
 
 void BuildUiGallery(SceneBuilder& scene) {
     Engine& engine = scene.GetEngine();

@@ -3,7 +3,7 @@
 // and is released over it again clicks it: the listeners run once, in the order they were
 // added. A release elsewhere, an inactive entity or `interactable` false never clicks.
 // While held with the pointer over it the button looks pressed (its target graphic darkens and
-// the whole button shrinks a little); a non-interactable button looks faded.
+// the whole button shrinks a little); a non-interactable button looks greyed out.
 //
 // Cloning a button does not copy its listeners: they belong to whoever added them, usually a
 // component of the source tree.
@@ -26,7 +26,10 @@ public:
     // The graphic that darkens while pressed; the Graphic on the button's entity when empty.
     Ref<Graphic> targetGraphic;
     glm::vec4 pressedTint{0.82f, 0.82f, 0.82f, 1.f};
-    glm::vec4 disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    // A non-interactable button and everything on it are drawn washed out: colours move toward
+    // grey by disabledSaturation (0 grey, 1 unchanged) and are multiplied by disabledTint.
+    glm::vec4 disabledTint{1.f, 1.f, 1.f, 1.f};
+    float disabledSaturation = 0.2f;
     float pressedScale = 0.95f;
 
     ListenerId AddListener(std::function<void()> listener);

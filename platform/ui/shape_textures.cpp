@@ -35,9 +35,11 @@ NineSliceTexture ShapeTextures::RoundedCorner(RenderDevice& device, int radius) 
     auto it = corners_.find(radius);
     if (it != corners_.end()) return it->second;
     NineSliceTexture t;
-    t.size = 2 * radius + 2;
-    t.border = radius;
-    t.texture = Make(device, t.size, static_cast<float>(t.size) * 0.5f, static_cast<float>(radius), 0.f);
+    t.padding = 1;
+    t.border = radius + t.padding;
+    t.size = 2 * t.border + 2;
+    t.texture = Make(device, t.size, static_cast<float>(t.size) * 0.5f - static_cast<float>(t.padding),
+                     static_cast<float>(radius), 0.f);
     corners_[radius] = t;
     return t;
 }
@@ -49,6 +51,7 @@ NineSliceTexture ShapeTextures::SoftShadow(RenderDevice& device, int radius, int
     auto it = shadows_.find(key);
     if (it != shadows_.end()) return it->second;
     NineSliceTexture t;
+    t.padding = blur;
     t.border = radius + 2 * blur;
     t.size = 2 * t.border + 2;
     // The shape's edge sits `blur` inside the border band, so the fade has room on both sides.

@@ -13,7 +13,8 @@ namespace pel {
 struct NineSliceTexture {
     TextureHandle texture = 0;
     int size = 0;       // the texture is size x size pixels
-    int border = 0;     // pixels of each edge that hold the corner
+    int border = 0;     // pixels of each edge that hold the corner (padding included)
+    int padding = 0;    // transparent pixels around the shape, room for its soft edge
     float UvBorder() const { return size > 0 ? static_cast<float>(border) / static_cast<float>(size) : 0.f; }
 };
 
@@ -25,7 +26,8 @@ public:
     ShapeTextures(const ShapeTextures&) = delete;
     ShapeTextures& operator=(const ShapeTextures&) = delete;
 
-    // Corner radius in pixels (clamped to 1..kMaxRadius).
+    // Corner radius in pixels (clamped to 1..kMaxRadius); the shape's antialiased edge lies
+    // `padding` pixels inside the texture's border.
     NineSliceTexture RoundedCorner(RenderDevice& device, int radius);
     // A rounded square of corner `radius` blurred over `blur` pixels on every side.
     NineSliceTexture SoftShadow(RenderDevice& device, int radius, int blur);

@@ -73,8 +73,12 @@ void UiPainter::RoundedRect(UiBox b, float radius, glm::vec4 color) {
         return;
     }
     NineSliceTexture t = Shapes().RoundedCorner(device_, px);
+    // The texture's padding goes outside the box, so the soft edge straddles the box's edge.
     // Corners larger than the biggest cached texture are drawn from it, slightly softer.
-    NineSlice(b, radius, color, t.texture, t.UvBorder());
+    const float unit = radius / static_cast<float>(std::min(px, ShapeTextures::kMaxRadius));
+    const float grow = static_cast<float>(t.padding) * unit;
+    UiBox g{b.x - grow, b.y - grow, b.width + 2.f * grow, b.height + 2.f * grow};
+    NineSlice(g, radius + grow, color, t.texture, t.UvBorder());
 }
 
 void UiPainter::Shadow(UiBox b, float radius, glm::vec2 offset, float blur, glm::vec4 color) {

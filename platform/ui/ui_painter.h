@@ -34,7 +34,11 @@ public:
     void SetMatrix(const glm::mat4& localToWorld);
     // A pressed button's shrink, in screen pixels: p -> p * scale + offset.
     void SetPress(float scale, glm::vec2 offset);
-    void SetTint(glm::vec4 tint) { tint_ = tint; }
+    // Colours are drawn as mix(grey, colour, saturation) * tint.
+    void SetTint(glm::vec4 tint, float saturation = 1.f) {
+        tint_ = tint;
+        saturation_ = saturation;
+    }
     // Output pixels per local unit of the current element (its scale, the canvas's, the
     // pixel ratio and a pressed button's shrink).
     float PixelsPerUnit() const { return pixelsPerUnit_; }
@@ -50,7 +54,13 @@ public:
     void Shadow(UiBox box, float radius, glm::vec2 offset, float blur, glm::vec4 color);
 
 private:
-    glm::vec4 Tinted(glm::vec4 c) const { return c * tint_; }
+    glm::vec4 Tinted(glm::vec4 c) const {
+        if (saturation_ < 1.f) {
+            const float grey = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
+            c = glm::vec4(glm::mix(glm::vec3(grey), glm::vec3(c), saturation_), c.a);
+        }
+        return c * tint_;
+    }
 
     RenderDevice& device_;
     UiSystem& system_;
@@ -59,6 +69,7 @@ private:
     float pressScale_ = 1.f;
     glm::vec2 pressOffset_{0.f};
     glm::vec4 tint_{1.f};
+    float saturation_ = 1.f;
     float unitScale_ = 1.f;
     float pixelsPerUnit_ = 1.f;
 };

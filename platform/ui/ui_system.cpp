@@ -337,12 +337,14 @@ TextureHandle UiSystem::SvgTexture(const std::string& path, int width, int heigh
     return t;
 }
 
-void UiSystem::DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::vec2 pressOffset, glm::vec4 tint) {
+void UiSystem::DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::vec2 pressOffset, glm::vec4 tint,
+                        float saturation) {
     const size_t tintMark = targetTints_.size();
     Node& n = NodeOf(e);
     if (Button* b = n.button.Get(); b && b->IsActiveAndEnabled()) {
         if (!b->interactable) {
             tint *= b->disabledTint;
+            saturation *= b->disabledSaturation;
         } else if (b->IsPressed()) {
             if (Graphic* g = b->TargetGraphic()) targetTints_.push_back({g, b->pressedTint});
             if (UiRect* r = n.rect.Get()) {
@@ -366,12 +368,12 @@ void UiSystem::DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::ve
         glm::vec4 t = tint;
         for (auto& tt : targetTints_)
             if (tt.graphic == g) t *= tt.tint;
-        painter.SetTint(t);
+        painter.SetTint(t, saturation);
         g->Draw(painter);
     }
     for (Entity* child : e.Children())
         if (child->Alive() && child->ActiveSelf() && !NodeOf(*child).hadCanvas)
-            DrawTree(*child, painter, pressScale, pressOffset, tint);
+            DrawTree(*child, painter, pressScale, pressOffset, tint, saturation);
     targetTints_.resize(tintMark);
 }
 
@@ -387,7 +389,7 @@ void UiSystem::Render() {
     for (Canvas* c : sorted_) {
         if (!c->Alive() || !c->GetEntity().ActiveInHierarchy()) continue;
         canvasPpu_ = c->ScaleFactor() * ratio.y;
-        DrawTree(c->GetEntity(), painter, 1.f, {0.f, 0.f}, glm::vec4(1.f));
+        DrawTree(c->GetEntity(), painter, 1.f, {0.f, 0.f}, glm::vec4(1.f), 1.f);
     }
 }
 

@@ -35,8 +35,9 @@ class UiRect;
 class UiSystem : public EngineSystem {
 public:
     friend class UiPainter;
-    // Draws above the world pass (1000) and below the overlays (3000) and the final present.
-    static constexpr int kOrder = 2000;
+    // Draws above the world pass (RenderOrder::World, 100) and below the service overlays
+    // (900s) and the final present.
+    static constexpr int kOrder = 500;
 
     explicit UiSystem(Engine& engine) : engine_(engine) {}
     ~UiSystem() override;
@@ -104,7 +105,8 @@ private:
     Node& NodeOf(Entity& e);
     void UpdateTree(Entity& e);
     void Collect(Entity& e, Canvas& canvas);
-    void DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::vec2 pressOffset, glm::vec4 tint);
+    void DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::vec2 pressOffset, glm::vec4 tint,
+                  float saturation);
     PointerState& State(int id);
     void Press(PointerState& s, glm::vec2 p);
     void Move(PointerState& s, glm::vec2 p);

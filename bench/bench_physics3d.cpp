@@ -149,6 +149,32 @@ void BM_FallingBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_FallingBoxes)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMicrosecond);
 
+// A tall tower of kinematic blocks that never move, with cut-off pieces falling past it.
+void BM_TowerOfBlocks(benchmark::State& state) {
+    const int blocks = static_cast<int>(state.range(0));
+    Run(state, [blocks](SceneBuilder& s) {
+        for (int i = 0; i < blocks; ++i) {
+            Entity& block = s.Create("Block");
+            block.Transform().SetLocalPosition({0, static_cast<float>(i) * 0.5f, 0});
+            block.Transform().SetLocalScale({4, 0.5f, 4});
+            block.Add<BoxCollider3D>();
+            block.Add<Rigidbody3D>().isKinematic = true;
+        }
+        auto& dropper = s.Create("Dropper").Add<Dropper>();
+        dropper.period = 100;
+        for (int i = 0; i < 4; ++i) {
+            Entity& piece = s.Create("Piece");
+            glm::vec3 at{3.f + static_cast<float>(i), static_cast<float>(blocks) * 0.5f, 0};
+            piece.Transform().SetLocalPosition(at);
+            piece.Transform().SetLocalScale({0.6f, 0.5f, 4});
+            piece.Add<BoxCollider3D>();
+            dropper.boxes.push_back(Ref<Rigidbody3D>(piece.Add<Rigidbody3D>()));
+            dropper.starts.push_back(at);
+        }
+    });
+}
+BENCHMARK(BM_TowerOfBlocks)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 // Kinematic balls sweeping back and forth through a row of trigger boxes.
 void BM_TriggersAndBalls(benchmark::State& state) {
     Run(state, [](SceneBuilder& s) {

@@ -98,6 +98,7 @@ struct ClothEntry3D : Entry3D {
     std::vector<SpherePair> spheres;      // kept out of after every step
     std::vector<int> pinned;
     std::vector<btVector3> targets;       // pinned node positions this step
+    uint32_t layoutVersion = 0;           // of the layout the body was made from
 };
 
 // Pairs the broad phase may make: none with cloth (its spheres are handled after the step);

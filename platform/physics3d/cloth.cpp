@@ -44,6 +44,7 @@ void Cloth::EnsureLayout() const {
         return;
     key_ = CurrentKey();
     layoutValid_ = true;
+    ++layoutVersion_;
     const int cols = key_.columns, rowsN = key_.rows;
     const bool ring = layout == Layout::Ring;
     rest_.assign(static_cast<size_t>(cols * rowsN), glm::vec3(0.f));
@@ -108,6 +109,17 @@ const std::vector<glm::vec3>& Cloth::RestPositions() const {
 const std::vector<ClothLink>& Cloth::Links() const {
     EnsureLayout();
     return links_;
+}
+
+std::vector<int> Cloth::LinkPairs() const {
+    EnsureLayout();
+    std::vector<int> out;
+    out.reserve(links_.size() * 2);
+    for (const ClothLink& l : links_) {
+        out.push_back(l.a);
+        out.push_back(l.b);
+    }
+    return out;
 }
 
 bool Cloth::IsPinned(int index) const {

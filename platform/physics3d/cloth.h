@@ -78,11 +78,16 @@ public:
     glm::vec3 NodePosition(int column, int row) const { return NodePosition(NodeIndex(column, row)); }
     const std::vector<glm::vec3>& NodePositions() const;
     const std::vector<ClothLink>& Links() const;
+    // The links as flat index pairs (a0, b0, a1, b1, ...), the form a LineRenderer draws:
+    //     lines.points = cloth.NodePositions();   // every frame
+    //     lines.SetSegments(cloth.LinkPairs());   // once
+    std::vector<int> LinkPairs() const;
     bool IsPinned(int index) const;
     // True while the cloth is in the simulation.
     bool Simulated() const { return simulated_; }
-    // Lays the cloth out again from the entity's pose at the next physics step (after a change
-    // of layout, size or mass).
+    // Lays the cloth out again from the entity's pose at the next physics step. A change of the
+    // layout fields (layout, columns, rows, sizes, pins, links) does so by itself; a change of
+    // mass needs this call.
     void Rebuild() { rebuildRequested_ = true; }
 
     // The node layout in the entity's local space.
@@ -109,6 +114,7 @@ private:
     detail::PhysicsLink3D link_;
     mutable LayoutKey key_;
     mutable bool layoutValid_ = false;
+    mutable uint32_t layoutVersion_ = 0;   // counts re-layouts
     mutable std::vector<glm::vec3> rest_;
     mutable std::vector<ClothLink> links_;
     mutable std::vector<uint8_t> pinned_;

@@ -42,6 +42,7 @@ void Physics3DWorld::Impl::BuildCloth(ClothEntry3D& ce) {
     Cloth& k = *ce.comp;
     k.rebuildRequested_ = false;
     const std::vector<glm::vec3>& rest = k.RestPositions();
+    ce.layoutVersion = k.layoutVersion_;
     const glm::mat4 m = k.Transform().LocalToWorld();
     const int n = static_cast<int>(rest.size());
     scratchPoints.resize(rest.size());
@@ -79,7 +80,7 @@ void Physics3DWorld::Impl::SyncCloth(ClothEntry3D& ce, float dt) {
         return;
     }
     const std::vector<glm::vec3>& rest = k.RestPositions();  // re-lays the layout if it changed
-    if (!ce.body || k.rebuildRequested_ || rest.size() != static_cast<size_t>(ce.body->m_nodes.size())) BuildCloth(ce);
+    if (!ce.body || k.rebuildRequested_ || ce.layoutVersion != k.layoutVersion_) BuildCloth(ce);
     btSoftBody& sb = *ce.body;
 
     // The spheres it is kept out of after the step.

@@ -290,7 +290,6 @@ void Physics3DWorld::Impl::RebuildRigid(RigidEntry3D& r) {
     if (r.kinematic) r.body->setCollisionFlags(r.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     world->addRigidBody(r.body.get());
     if (r.kinematic) {
-        r.body->forceActivationState(DISABLE_DEACTIVATION);
         r.velocity = glm::vec3(0.f);
         r.angularVelocity = glm::vec3(0.f);
     } else {
@@ -326,8 +325,14 @@ void Physics3DWorld::Impl::PoseRigid(RigidEntry3D& r, float dt) {
     const glm::quat q = t.WorldRotation();
     btRigidBody& b = *r.body;
     if (r.kinematic) {
-        // The step works out the body's velocity from this move.
-        b.setWorldTransform(Pose(p, q) * r.offset);
+        // The step works out the body's velocity from this move. A kinematic body left alone
+        // falls asleep like any other and costs nothing until it is moved again.
+        if (p != r.writtenPos || q != r.writtenRot) {
+            b.setWorldTransform(Pose(p, q) * r.offset);
+            b.activate(true);
+            r.writtenPos = p;
+            r.writtenRot = q;
+        }
         return;
     }
     if (p != r.writtenPos || q != r.writtenRot) {

@@ -187,6 +187,10 @@ TEST_F(ClothTest, RingNetHangsFromItsTopRingAndOpensForABallFallingThrough) {
     };
     EXPECT_TRUE(joined(net.NodeIndex(11, 3), net.NodeIndex(0, 3)));
     EXPECT_FALSE(joined(net.NodeIndex(5, 3), net.NodeIndex(0, 3)));
+    const std::vector<int> pairs = net.LinkPairs();
+    ASSERT_EQ(pairs.size(), net.Links().size() * 2);
+    EXPECT_EQ(pairs[2], net.Links()[1].a);
+    EXPECT_EQ(pairs[3], net.Links()[1].b);
 
     Steps(150);
     auto bottomRadius = [&] {
@@ -233,6 +237,9 @@ TEST_F(ClothTest, ClothStartsWithItsEntityAndOutlivesItsSphere) {
     EXPECT_TRUE(net.Simulated());
     EXPECT_NEAR(net.NodePosition(0, 0).y, 3.f, 1e-5f) << "laid out where the entity is when it starts";
     EXPECT_EQ(World().ObjectCount(), 2);
+    net.height = 2.f;  // a longer net: laid out again at once
+    Steps(1);
+    EXPECT_NEAR(net.NodePosition(0, net.Rows() - 1).y, 1.f, 0.01f);
     engine->Destroy(*Find("Ball"));
     Steps(50);
     EXPECT_TRUE(net.Simulated());

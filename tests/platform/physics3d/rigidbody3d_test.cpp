@@ -90,15 +90,20 @@ TEST_F(Rigidbody3DTest, KinematicSwitchStopsAndReleasesABody) {
     EXPECT_NEAR(y, stuck.y - 9.81f * 0.0004f * 325.f, 0.05f) << "falls again from rest";
 }
 
-TEST_F(Rigidbody3DTest, KinematicBodyFollowsItsEntityAndPushesDynamicOnes) {
+TEST_F(Rigidbody3DTest, KinematicBodyFollowsItsEntityAndPushesASleepingBody) {
     StartScene([](SceneBuilder& s) {
+        Entity& floor = s.Create("Floor");
+        floor.Transform().SetLocalPosition({0, -0.5f, 0});
+        floor.Add<BoxCollider3D>().size = {40, 1, 40};
         Entity& pusher = s.Create("Pusher");
-        pusher.Transform().SetLocalPosition({-3, 0, 0});
+        pusher.Transform().SetLocalPosition({-3, 0.5f, 0});
         pusher.Add<BoxCollider3D>();
         pusher.Add<Rigidbody3D>().isKinematic = true;
-        pusher.Add<Mover3D>().velocity = {2, 0, 0};
-        Box(s, "Crate", {0, 0, 0}, [](Rigidbody3D& rb) { rb.useGravity = false; });
+        Box(s, "Crate", {0, 0.5f, 0});
     });
+    Steps(200);
+    ASSERT_TRUE(Find("Crate")->Get<Rigidbody3D>()->IsSleeping()) << "at rest on the floor";
+    Find("Pusher")->Add<Mover3D>().velocity = {2, 0, 0};
     Steps(100);
     EXPECT_NEAR(Find("Pusher")->Transform().WorldPosition().x, 1.f, 1e-3f);
     // Pushed ahead of the pusher, never overlapping it by much.
@@ -182,6 +187,38 @@ TEST_F(Rigidbody3DTest, BodiesOfDestroyedAndInactiveEntitiesLeaveTheWorld) {
     Steps(10);
     EXPECT_EQ(World().ObjectCount(), 1);
     EXPECT_LT(b->Transform().WorldPosition().y, parked.y);
+}
+
+TEST_F(Rigidbody3DTest, AddingAndRemovingARigidbodyHandsTheCollidersOver) {
+    StartScene([](SceneBuilder& s) {
+        Entity& crate = s.Create("Crate");
+        crate.Transform().SetLocalPosition({0, 5, 0});
+        crate.Add<BoxCollider3D>();
+        Entity& lid = s.Create("Lid", &crate);
+        lid.Transform().SetLocalPosition({0, 0.6f, 0});
+        lid.Add<BoxCollider3D>().size = {1, 0.2f, 1};
+    });
+    Entity* crate = Find("Crate");
+    Steps(10);
+    EXPECT_EQ(crate->Transform().WorldPosition(), glm::vec3(0, 5, 0)) << "static without a body";
+    EXPECT_EQ(World().ObjectCount(), 2);
+    Rigidbody3D& rb = crate->Add<Rigidbody3D>();
+    EXPECT_EQ(crate->Get<BoxCollider3D>()->AttachedRigidbody(), &rb);
+    EXPECT_EQ(Find("Lid")->Get<BoxCollider3D>()->AttachedRigidbody(), &rb);
+    Steps(25);
+    EXPECT_EQ(World().ObjectCount(), 1) << "one compound body";
+    const float fallen = crate->Transform().WorldPosition().y;
+    EXPECT_LT(fallen, 4.f);
+    EXPECT_NEAR(Find("Lid")->Transform().WorldPosition().y, fallen + 0.6f, 1e-4f);
+    engine->Destroy(rb);
+    Step();
+    Steps(10);
+    EXPECT_EQ(crate->Get<BoxCollider3D>()->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(World().ObjectCount(), 2);
+    EXPECT_NEAR(crate->Transform().WorldPosition().y, fallen, 0.25f) << "static again where it was";
+    const float parked = crate->Transform().WorldPosition().y;
+    Steps(10);
+    EXPECT_EQ(crate->Transform().WorldPosition().y, parked);
 }
 
 TEST_F(Rigidbody3DTest, ClonesOfATemplateSimulateOnTheirOwn) {

@@ -2,6 +2,7 @@
 
 #include "app/gallery_scene.h"
 #include "app/placeholder_menu.h"
+#include "app/services_preview.h"
 #include "app/ui_gallery.h"
 
 namespace pel {
@@ -11,6 +12,7 @@ BuildList MakeBuildList() {
     list.Add({0, "Menu", "scenes/Menu", BuildPlaceholderMenu});
     list.Add({100, "Gallery", "scenes/Gallery", BuildGalleryScene, false});
     list.Add({101, "UiGallery", "scenes/UiGallery", BuildUiGallery, false});
+    list.Add({102, "Services", "scenes/Services", BuildServicesPreview, false});
     return list;
 }
 

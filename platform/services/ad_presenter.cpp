@@ -113,7 +113,8 @@ void AdPresenter::BuildAdvert() {
     backdrop.Get<UiRect>()->SetStretch();
 
     Entity& caption = CreateText(root, "Caption", "Advertisement", 44.f, Rgb(0xC9CEE0), false, UiAlign::MiddleLeft);
-    Place(caption, {0.f, 1.f}, {0.f, 1.f}, {56.f, -60.f}, {560.f, 100.f});
+    Place(caption, {0.f, 1.f}, {0.f, 1.f}, {56.f, -60.f}, {800.f, 100.f});
+    caption.Get<Label>()->wrap = false;
     Entity& reward = CreateText(root, "RewardLine", "", 48.f, Rgb(0xFFD45C), true, UiAlign::MiddleCenter);
     Place(reward, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -190.f}, {800.f, 90.f});
 

@@ -262,7 +262,7 @@ void BuildUiGallery(SceneBuilder& scene) {
     h.spacing = 36.f;
     h.childAlignment = UiAlign::MiddleCenter;
     const glm::vec4 swatch[] = {kCoral, kSun, kMint, kSky, kGrape};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
         Entity& s = CreateImage(row, "Swatch" + std::to_string(i), swatch[i]);
         s.Get<UiRect>()->SetCentered({110.f, 110.f});
         Image& img = *s.Get<Image>();
@@ -273,6 +273,10 @@ void BuildUiGallery(SceneBuilder& scene) {
             img.borderColor = Darker(kMint, 0.7f);
         }
     }
+    Entity& star = CreateImage(row, "Star", kWhite);  // SVG art, kept in proportion
+    star.Get<UiRect>()->SetCentered({130.f, 130.f});
+    star.Get<Image>()->svg = "gallery/star.svg";
+    star.Get<Image>()->preserveAspect = true;
 
     // A grid that wraps by width, centred, with numbered tiles.
     Entity& gridCard = MakeCard(root, "GridCard", {0.f, -1590.f}, {960.f, 290.f});

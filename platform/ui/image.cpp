@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/dump.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 
@@ -27,29 +29,39 @@ void Image::Draw(UiPainter& painter) {
     const UiBox box = rect->LocalRect();
     if (box.width <= 0.f || box.height <= 0.f) return;
     const float radius = Radius();
-    if (shadow) {
+    // A picture that cannot be had (a missing file) draws nothing rather than a blank box.
+    const bool wantsPicture = texture != 0 || sprite.Data() != nullptr || !svg.empty();
+    if (shadow && !wantsPicture) {
         glm::vec4 sc = shadowColor;
         sc.a *= color.a;
         painter.Shadow(box, radius, shadowOffset, shadowBlur, sc);
     }
     TextureHandle tex = texture;
-    if (!tex && !svg.empty()) {
-        const float ppu = painter.System().CanvasPixelsPerUnit();
-        const glm::ivec2 px(static_cast<int>(std::ceil(box.width * ppu)), static_cast<int>(std::ceil(box.height * ppu)));
-        SvgUse& use = svgUse_.value;
-        if (use.path != svg || use.size != px) {
-            use.path = svg;
-            use.size = px;
-            use.texture = painter.System().SvgTexture(svg, px.x, px.y);
+    glm::vec2 natural(0.f);
+    if (tex) {
+        natural = glm::vec2(painter.Device().TextureSize(tex));
+    } else if (RenderSystem* rs = GetEngine().FindSystem<RenderSystem>()) {
+        std::shared_ptr<SpriteData> data = sprite.Data();
+        if (!sprite.Valid() && !svg.empty()) {
+            SvgUse& use = svgUse_.value;
+            if (use.path != svg) {
+                use.path = svg;
+                use.data = rs->Assets().LoadSvg(svg, 100.f);
+            }
+            data = use.data;
         }
-        tex = use.texture;
+        if (data && data->pixelSize.x > 0 && data->pixelSize.y > 0) {
+            const float ppu = painter.System().CanvasPixelsPerUnit();
+            tex = rs->Assets().Texture(painter.Device(), data, {box.width * ppu, box.height * ppu}, false);
+            natural = glm::vec2(data->pixelSize);
+        }
     }
+    if (wantsPicture && !tex) return;
     if (tex) {
         UiBox b = box;
         if (preserveAspect) {
-            const glm::ivec2 ts = painter.Device().TextureSize(tex);
-            const float tw = static_cast<float>(ts.x) * (uv.u1 - uv.u0);
-            const float th = static_cast<float>(ts.y) * (uv.v1 - uv.v0);
+            const float tw = natural.x * (uv.u1 - uv.u0);
+            const float th = natural.y * (uv.v1 - uv.v0);
             if (tw > 0.f && th > 0.f) {
                 const float k = std::min(box.width / tw, box.height / th);
                 b.width = tw * k;
@@ -77,6 +89,7 @@ void Image::DumpFields(FieldSink& out) const {
     Graphic::DumpFields(out);
     out.Field("shape", ImageShapeName(shape));
     if (!svg.empty()) out.Field("svg", svg);
+    else if (sprite.Valid() && !sprite.Path().empty()) out.Field("sprite", sprite.Path());
 }
 
 const char* ImageShapeName(Image::Shape s) {

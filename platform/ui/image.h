@@ -1,12 +1,16 @@
 #pragma once
 // A coloured shape or picture filling its UiRect: a flat or rounded rectangle, a circle
 // (a pill when the rect is not square), an optional border ring and soft drop shadow, or a
-// texture (made from pixels by the game, or an SVG file under assets/ rasterised at the drawn
-// size). Scale it with the entity's transform scale.
+// picture: a sprite (an SVG under assets/, rasterised at the size it is drawn, or pixels made in
+// code), or a device texture the game made. The colour tints the picture. Scale it with the
+// entity's transform scale.
 
 #include <string>
 
+#include <memory>
+
 #include "platform/render/render_device.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_painter.h"
 #include "platform/ui/uncopied.h"
@@ -19,10 +23,14 @@ public:
 
     Shape shape = Shape::Rect;
     float cornerRadius = 24.f;  // reference units, for RoundedRect
-    // Drawn instead of the shape when set. The game owns it (the image never frees it).
-    TextureHandle texture = 0;
-    // An SVG under assets/ ("ui/star.svg"), drawn when `texture` is not set.
+    // Drawn instead of the shape when valid (Sprite::Load("ui/star.svg"), Sprite::FromPixels).
+    Sprite sprite;
+    // Shorthand for an SVG sprite: a path under assets/ ("ui/star.svg"), used when `sprite` is
+    // not set.
     std::string svg;
+    // A device texture drawn before anything else when set. The game owns it (the image never
+    // frees it).
+    TextureHandle texture = 0;
     UiUv uv;                    // part of the texture to show
     bool preserveAspect = false;
 
@@ -41,11 +49,10 @@ public:
     void DumpFields(FieldSink& out) const override;
 
 private:
-    // The SVG texture last drawn (owned by the interface system's cache).
+    // The sprite loaded for `svg` (the render assets keep its textures).
     struct SvgUse {
         std::string path;
-        glm::ivec2 size{0};
-        TextureHandle texture = 0;
+        std::shared_ptr<SpriteData> data;
     };
     detail::Uncopied<SvgUse> svgUse_;
 };

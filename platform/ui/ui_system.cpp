@@ -1,9 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -18,8 +16,6 @@ namespace pel {
 UiSystem::~UiSystem() {
     if (!device_) return;
     shapes_.Release(*device_);
-    for (auto& [key, t] : svgs_)
-        if (t) device_->DestroyTexture(t);
 }
 
 // Registration ------------------------------------------------------------------------------
@@ -323,19 +319,6 @@ bool UiSystem::IsPointerOverElement(int pointerId) {
 }
 
 // Drawing -----------------------------------------------------------------------------------
-
-TextureHandle UiSystem::SvgTexture(const std::string& path, int width, int height) {
-    if (!device_ || path.empty() || width <= 0 || height <= 0) return 0;
-    std::string key = path + "@" + std::to_string(width) + "x" + std::to_string(height);
-    auto it = svgs_.find(key);
-    if (it != svgs_.end()) return it->second;
-    std::string file = path;
-    if (!std::filesystem::path(path).is_absolute()) file = std::string(PELMORIX_ASSETS_DIR) + "/" + path;
-    TextureHandle t = device_->LoadSvg(file, width, height);
-    if (!t) Log::Error("cannot load {}", file);
-    svgs_[key] = t;
-    return t;
-}
 
 void UiSystem::DrawTree(Entity& e, UiPainter& painter, float pressScale, glm::vec2 pressOffset, glm::vec4 tint,
                         float saturation) {

@@ -10,7 +10,6 @@
 // (an advert) the interface still receives input, so the overlay's own buttons work.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -65,7 +64,6 @@ public:
 
     // For graphics while they draw.
     ShapeTextures& Shapes() { return shapes_; }
-    TextureHandle SvgTexture(const std::string& path, int width, int height);
     // Output pixels per reference unit of the canvas being drawn.
     float CanvasPixelsPerUnit() const { return canvasPpu_; }
 
@@ -126,7 +124,6 @@ private:
     std::vector<TargetTint> targetTints_;
     int64_t dispatchedFrame_ = -1;
     ShapeTextures shapes_;
-    std::map<std::string, TextureHandle> svgs_;
     RenderDevice* device_ = nullptr;
     float canvasPpu_ = 1.f;
     std::vector<Vertex> vertexScratch_;

@@ -124,10 +124,12 @@ TEST_F(ButtonClicks, AnElementOnAHigherCanvasCoversTheButton) {
 TEST_F(ButtonClicks, MouseClicksWorkAndPressReleaseInOneFrameCounts) {
     MouseClick(540.f, 960.f);
     EXPECT_EQ(calls.size(), 3u) << "mouse";
-    Press(540.f, 960.f);
-    Release(540.f, 960.f);
-    Step();
-    EXPECT_EQ(calls.size(), 6u) << "a tap shorter than a frame";
+    for (int i = 0; i < 2; ++i) {  // the same finger id, in consecutive frames
+        Press(540.f, 960.f);
+        Release(540.f, 960.f);
+        Step();
+    }
+    EXPECT_EQ(calls.size(), 9u) << "each tap shorter than a frame clicks";
 }
 
 TEST_F(ButtonClicks, ListenersAddedOrRemovedDuringAClickApplyFromTheNextOne) {

@@ -89,7 +89,8 @@ bool SdlBackend::SetUpHeadless(const SdlBackendOptions& o, std::string& error) {
     }
     subsystems_ = flags;
     const int w = o.width > 0 ? o.width : 1080, h = o.height > 0 ? o.height : 1920;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    // No alpha channel in the frame itself: blending into it is cheaper for the software renderer.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XBGR8888);
     if (!surface_) {
         error = std::string("frame surface: ") + SDL_GetError();
         return false;

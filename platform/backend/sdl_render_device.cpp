@@ -13,6 +13,12 @@
 namespace pel {
 
 namespace {
+bool AllOpaque(const uint8_t* rgba, size_t texels) {
+    for (size_t i = 0; i < texels; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+}
+
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMaxFontPixels = 512;
@@ -79,16 +85,37 @@ const SdlRenderDevice::Slot* SdlRenderDevice::Find(TextureHandle t) const {
     return &slots_[t - 1];
 }
 
+bool SdlRenderDevice::Opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 TextureHandle SdlRenderDevice::FromSurface(SDL_Surface* surface) {
     if (!surface) return 0;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
+    const bool opaque = Opaque(surface);
     SDL_FreeSurface(surface);
     if (!t) {
         Log::Error("texture of {}x{} not created: {}", w, h, SDL_GetError());
         return 0;
     }
-    return Adopt(t, w, h);
+    TextureHandle handle = Adopt(t, w, h);
+    slots_[handle - 1].opaque = opaque;
+    return handle;
 }
 
 TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const uint8_t* rgba) {
@@ -104,12 +131,15 @@ TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const uint8_
         std::vector<uint8_t> clear(static_cast<size_t>(width) * height * 4, 0);
         SDL_UpdateTexture(t, nullptr, clear.data(), width * 4);
     }
-    return Adopt(t, width, height);
+    TextureHandle handle = Adopt(t, width, height);
+    slots_[handle - 1].opaque = rgba && AllOpaque(rgba, static_cast<size_t>(width) * height);
+    return handle;
 }
 
 void SdlRenderDevice::UpdateTexture(TextureHandle texture, const uint8_t* rgba) {
-    const Slot* s = Find(texture);
+    Slot* s = Find(texture);
     if (!s || !rgba) return;
+    s->opaque = AllOpaque(rgba, static_cast<size_t>(s->width) * s->height);
     Uint32 format = 0;
     SDL_QueryTexture(s->texture, &format, nullptr, nullptr, nullptr);
     if (format == SDL_PIXELFORMAT_ABGR8888) {
@@ -205,21 +235,52 @@ void SdlRenderDevice::BeginFrame(glm::vec4 c) {
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawBlending_ = true;
     inFrame_ = true;
     ++frames_;
 }
 
-void SdlRenderDevice::Submit(SDL_Texture* texture, const Vertex* v, int n, const int* indices, int ni) {
+void SdlRenderDevice::Submit(Slot* slot, const Vertex* v, int n, const int* indices, int ni) {
     sdlVertices_.resize(static_cast<size_t>(n));
     const float h = static_cast<float>(frameHeight_);
+    bool opaque = !slot || slot->opaque;
     for (int i = 0; i < n; ++i) {
         SDL_Vertex& o = sdlVertices_[i];
         o.position = {v[i].position.x, h - v[i].position.y};
         o.color = {Byte(v[i].color.r), Byte(v[i].color.g), Byte(v[i].color.b), Byte(v[i].color.a)};
+        opaque = opaque && o.color.a == 255;
         // Clamp: SDL refuses a whole call for one coordinate a rounding error past the edge.
         o.tex_coord = {std::clamp(v[i].uv.x, 0.f, 1.f), std::clamp(v[i].uv.y, 0.f, 1.f)};
     }
-    if (SDL_RenderGeometry(renderer_, texture, sdlVertices_.data(), n, ni > 0 ? indices : nullptr, ni) != 0) {
+    // Blending costs the software renderer several times a plain copy: skip it where nothing
+    // shows through.
+    if (slot) {
+        if (slot->blending == opaque) {
+            SDL_SetTextureBlendMode(slot->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            slot->blending = !opaque;
+        }
+    } else if (drawBlending_ == opaque) {
+        SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        drawBlending_ = !opaque;
+    }
+    if (ni > 0) {
+        // SDL's software renderer copies an axis-aligned quad as a rectangle (many times faster
+        // than filling two triangles) only when the diagonal the triangles share runs from the
+        // top-left to the bottom-right: turn quads fanned along the other diagonal.
+        sdlIndices_.assign(indices, indices + ni);
+        for (int i = 0; i + 5 < ni; i += 6) {
+            int* q = &sdlIndices_[i];
+            if (q[0] != q[3] || q[2] != q[4]) continue;
+            if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[5] < 0 || q[0] >= n || q[1] >= n || q[2] >= n || q[5] >= n) continue;
+            const SDL_FPoint a = sdlVertices_[q[0]].position, c = sdlVertices_[q[2]].position;
+            if ((a.x - c.x) * (a.y - c.y) >= 0.f) continue;
+            const int ia = q[0], ib = q[1], ic = q[2], id = q[5];
+            q[0] = ib, q[1] = ic, q[2] = id, q[3] = ib, q[4] = id, q[5] = ia;
+        }
+        indices = sdlIndices_.data();
+    }
+    if (SDL_RenderGeometry(renderer_, slot ? slot->texture : nullptr, sdlVertices_.data(), n, ni > 0 ? indices : nullptr,
+                           ni) != 0) {
         static bool reported = false;
         if (!reported) Log::Error("drawing failed: {}", SDL_GetError());
         reported = true;
@@ -229,15 +290,14 @@ void SdlRenderDevice::Submit(SDL_Texture* texture, const Vertex* v, int n, const
 void SdlRenderDevice::DrawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount,
                                     const int* indices, int indexCount) {
     if (!vertices || vertexCount < 3) return;
-    const Slot* s = Find(texture);
-    SDL_Texture* t = s ? s->texture : nullptr;
+    Slot* s = Find(texture);
     if (s && s->repeat) {
         split_.clear();
         SplitForRepeat(vertices, vertexCount, indices, indexCount, split_);
-        if (!split_.empty()) Submit(t, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
+        if (!split_.empty()) Submit(s, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
         return;
     }
-    Submit(t, vertices, vertexCount, indices, indexCount);
+    Submit(s, vertices, vertexCount, indices, indexCount);
 }
 
 void SdlRenderDevice::DrawLines(const glm::vec2* points, int count, glm::vec4 color, float width) {

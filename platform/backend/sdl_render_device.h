@@ -59,17 +59,22 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool repeat = false;
+        bool opaque = false;   // every texel has alpha 255: drawn without blending when untinted
+        bool blending = true;  // the blend mode last set on the texture
     };
     TextureHandle Adopt(SDL_Texture* texture, int width, int height);
     TextureHandle FromSurface(SDL_Surface* surface);
     const Slot* Find(TextureHandle t) const;
+    Slot* Find(TextureHandle t) { return const_cast<Slot*>(std::as_const(*this).Find(t)); }
     TTF_Font* Font(int pixelHeight, bool bold);
     void EnsureTarget();
-    void Submit(SDL_Texture* texture, const Vertex* v, int n, const int* indices, int ni);
+    void Submit(Slot* slot, const Vertex* v, int n, const int* indices, int ni);
+    static bool Opaque(SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
     int frameHeight_ = 0;
+    bool drawBlending_ = true;  // blend mode of untextured drawing
     bool inFrame_ = false;
     SDL_Texture* target_ = nullptr;
     glm::ivec2 targetSize_{0};
@@ -78,6 +83,7 @@ private:
     std::vector<TextureHandle> freeSlots_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::vector<SDL_Vertex> sdlVertices_;   // reused every draw
+    std::vector<int> sdlIndices_;
     std::vector<Vertex> split_;             // repeat-texture pieces, reused
     std::vector<Vertex> lineQuads_;
     std::vector<int> lineIndices_;

@@ -82,12 +82,13 @@ TEST_F(SdlDevice, TexturesAreRgbaInByteOrderAndTinted) {
     ASSERT_NE(t, 0u);
     EXPECT_EQ(dev->TextureSize(t), glm::ivec2(16, 1));
     dev->BeginFrame({0, 0, 0, 1});
-    Quad(t, {0, 0}, {100, 100}, {1, 1, 1, 1});
+    Quad(t, {0, 0}, {100, 50}, {1, 1, 1, 1});
     Quad(t, {100, 0}, {200, 100}, {0.5f, 0.5f, 0.5f, 1});
+    Quad(t, {0, 60}, {100, 100}, {1, 1, 1, 0.5f});  // an opaque texture still fades with its tint
     dev->Present();
-    EXPECT_EQ(At(20, 50), glm::ivec4(255, 0, 0, 255));
-    EXPECT_EQ(At(80, 50), glm::ivec4(0, 255, 0, 255));
-    EXPECT_EQ(At(20, 95), glm::ivec4(255, 0, 0, 255));
+    EXPECT_NEAR(At(20, 80).r, 128, 3);
+    EXPECT_EQ(At(20, 25), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(At(80, 25), glm::ivec4(0, 255, 0, 255));
     EXPECT_NEAR(At(120, 50).r, 128, 2);
 
     const auto blue = Halves({0, 0, 255, 255}, {0, 0, 255, 255});

@@ -41,7 +41,13 @@ void Canvas::Apply() {
     auto& t = Transform();
     const glm::vec3 wanted(screen * 0.5f, 0.f);
     if (t.WorldPosition() != wanted) t.SetWorldPosition(wanted);
-    t.SetLocalScale({s, s, 1.f});
+    // Screen pixels per unit whatever the canvas hangs under (another canvas, a surviving
+    // service entity).
+    glm::vec3 parentScale(1.f);
+    if (Entity* p = GetEntity().Parent()) parentScale = p->Transform().LossyScale();
+    const float px = parentScale.x != 0.f ? parentScale.x : 1.f;
+    const float py = parentScale.y != 0.f ? parentScale.y : 1.f;
+    t.SetLocalScale({s / px, s / py, 1.f});
 }
 
 void Canvas::OnCreate() {

@@ -164,3 +164,24 @@ TEST_F(UiRectPlacement, CloneUnderAnotherParentKeepsTheAnchoredPosition) {
 
 }  // namespace
 }  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+TEST_F(UiRectPlacement, ACanvasUnderAnotherCanvasStillCoversTheScreenInPixels) {
+    StartScene([](SceneBuilder& b) {
+        Entity& outer = CreateCanvas(b.GetEngine(), "Outer");
+        Entity& inner = b.Create("Inner", &outer);
+        inner.Add<Canvas>().sortOrder = 5;
+        inner.Add<UiRect>();
+        CreateUiElement(inner, "Corner").Get<UiRect>()->SetAnchored({1.f, 1.f}, {1.f, 1.f}, {0.f, 0.f},
+                                                                    {300.f, 150.f});
+    }, {960, 1280});
+    Step();
+    const float s = 2.f / 3.f;
+    ExpectBox(RectOf("Corner").ScreenRect(), {960.f - 300.f * s, 1280.f - 150.f * s, 300.f * s, 150.f * s},
+              "top-right corner of the screen");
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -1,0 +1,43 @@
+#include "shell/button_settings_menu.h"
+
+#include "platform/core/dump.h"
+#include "shell/panel_menu.h"
+
+namespace pel {
+
+void ButtonSettingsMenu::OnCreate() {
+    if (!button) return;
+    Ref<ButtonSettingsMenu> self(*this);
+    button->AddListener([self] {
+        if (self) self->OnButtonPressed();
+    });
+}
+
+void ButtonSettingsMenu::OnButtonPressed() {
+    switch (settingsMenuButtonType) {
+        case SettingsMenuButtonType::RateUs: PanelMenu::ShowRateUs(); break;
+        case SettingsMenuButtonType::MoreGames: PanelMenu::ShowMoreGames(); break;
+        case SettingsMenuButtonType::Back:
+            if (panel) panel->SetActive(false);
+            break;
+        case SettingsMenuButtonType::Show:
+            if (panel) panel->SetActive(true);
+            break;
+    }
+}
+
+const char* SettingsMenuButtonTypeName(ButtonSettingsMenu::SettingsMenuButtonType t) {
+    switch (t) {
+        case ButtonSettingsMenu::SettingsMenuButtonType::RateUs: return "RateUs";
+        case ButtonSettingsMenu::SettingsMenuButtonType::MoreGames: return "MoreGames";
+        case ButtonSettingsMenu::SettingsMenuButtonType::Back: return "Back";
+        case ButtonSettingsMenu::SettingsMenuButtonType::Show: return "Show";
+    }
+    return "Unknown";
+}
+
+void ButtonSettingsMenu::DumpFields(FieldSink& out) const {
+    out.Field("settingsMenuButtonType", SettingsMenuButtonTypeName(settingsMenuButtonType));
+}
+
+}  // namespace pel

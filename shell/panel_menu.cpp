@@ -1,0 +1,120 @@
+#include "shell/panel_menu.h"
+
+#include "platform/core/dump.h"
+#include "platform/core/engine.h"
+#include "platform/ui/event_system.h"
+#include "shell/music_manager.h"
+#include "shell/play_click_sound.h"
+#include "shell/shell_services.h"
+#include "shell/store_links.h"
+
+namespace pel {
+
+bool PanelMenu::isRestart = false;
+bool PanelMenu::startedFromMenu = true;
+UtcTime PanelMenu::previousAdTime = UtcTime::MinValue();
+
+namespace {
+[[maybe_unused]] const bool kReset = [] {
+    Engine::RegisterStaticReset([] {
+        PanelMenu::isRestart = false;
+        PanelMenu::startedFromMenu = true;
+        PanelMenu::previousAdTime = UtcTime::MinValue();
+    });
+    return true;
+}();
+
+constexpr double kAdSpacingSeconds = 60.0;
+}  // namespace
+
+void PanelMenu::OnCreate() {
+    if (!startedFromMenu) {
+        double since = GetTime().UtcNow().SecondsSince(previousAdTime);
+        if (since <= kAdSpacingSeconds) return;
+    }
+    // Sets the finish callback and offers the ad only when the ad manager exists.
+    shell::OfferInterstitial(&PanelMenu::OnInterstitialFinish);
+}
+
+void PanelMenu::Wire(const Ref<Button>& button, void (PanelMenu::*handler)()) {
+    if (!button) return;
+    Ref<PanelMenu> self(*this);
+    button->AddListener([self, handler] {
+        if (self) (self.Get()->*handler)();
+    });
+    button->GetEntity().Add<PlayClickSound>();
+}
+
+void PanelMenu::OnStart() {
+    for (auto& b : resumeButtons) Wire(b, &PanelMenu::ResumePressed);
+    for (auto& b : restartButtons) Wire(b, &PanelMenu::RestartPressed);
+    for (auto& b : mainMenuButtons) Wire(b, &PanelMenu::MainMenuPressed);
+    for (auto& b : rateUsButtons) Wire(b, &PanelMenu::RateUsPressed);
+    for (auto& b : moreGamesButtons) Wire(b, &PanelMenu::MoreGamesPressed);
+    Wire(menuButton, &PanelMenu::MenuPressed);
+    Wire(tutorialOkButton, &PanelMenu::OnTutorialOkButtonPressed);
+    for (auto& b : newGameButtons) Wire(b, &PanelMenu::NewGamePressed);
+
+    isRestart = false;
+    startedFromMenu = false;
+
+    GetTime().SetTargetFrameRate(GetTime().DisplayRefreshRate());
+    shell::ReportEvent("Play_" + GetEngine().ActiveSceneName());
+}
+
+void PanelMenu::OnInterstitialFinish() {
+    // Uses nothing but the static, so it stays valid after the scene that set it is gone.
+    if (Engine* engine = Engine::Current()) previousAdTime = engine->GetTime().UtcNow();
+}
+
+void PanelMenu::MenuPressed() {
+    if (panelMenu) panelMenu->SetActive(true);
+    if (pauseOnMenu) GetTime().SetTimeScale(0.f);
+}
+
+void PanelMenu::ResumePressed() {
+    if (pauseOnMenu) GetTime().SetTimeScale(1.f);
+    if (panelMenu) panelMenu->SetActive(false);
+}
+
+void PanelMenu::OnTutorialOkButtonPressed() {
+    if (panelTutorial) panelTutorial->SetActive(false);
+}
+
+void PanelMenu::RestartPressed() {
+    isRestart = true;
+    GetEngine().LoadScene(GetEngine().ActiveSceneIndex());
+}
+
+void PanelMenu::NewGamePressed() { GetEngine().LoadScene(GetEngine().ActiveSceneIndex()); }
+
+void PanelMenu::MainMenuPressed() {
+    GetTime().SetTimeScale(1.f);
+    if (MusicManager::Instance) GetEngine().Destroy(MusicManager::Instance->GetEntity());
+    GetEngine().LoadScene(0);
+}
+
+void PanelMenu::ShowRateUs() {
+    shell::ReportEvent("RateUsPressed");
+    if (Engine* engine = Engine::Current()) engine->GetBackend().OpenUrl(RateUsLink(shell::CurrentStoreBuild()));
+}
+
+void PanelMenu::ShowMoreGames() {
+    shell::ReportEvent("MoreGamesPressed");
+    if (Engine* engine = Engine::Current()) engine->GetBackend().OpenUrl(MoreGamesLink(shell::CurrentStoreBuild()));
+}
+
+bool PanelMenu::IsPointerOverUI() { return EventSystem::IsFirstTouchOverElement(); }
+
+bool PanelMenu::AnyPanelShown() const {
+    return IsShown(panelMenu) || IsShown(panelGameOver) || IsShown(panelTutorial) || IsShown(panelYouWin) ||
+           IsShown(panelMode);
+}
+
+void PanelMenu::DumpFields(FieldSink& out) const {
+    out.Field("pauseOnMenu", pauseOnMenu);
+    out.Field("isRestart", isRestart);
+    out.Field("startedFromMenu", startedFromMenu);
+}
+
+}  // namespace pel

@@ -1,0 +1,82 @@
+#pragma once
+// The per-scene panel controller every mini-game talks to. It owns the scene's overlay panels
+// (pause, game over, tutorial, you win, mode) and their buttons, wires every button to its
+// handler and to the click sound, pauses and resumes time, restarts the scene, goes back to the
+// main menu, offers an interstitial on entering the scene and reports that the game is played.
+//
+// Three statics carry information from one scene to the next for the whole app run:
+// `isRestart` (set by a restart, read by games on create to skip their tutorial or mode
+// panel), `startedFromMenu` (set by the menu's game buttons; an interstitial is always offered
+// then) and `previousAdTime` (when the last interstitial finished; otherwise an interstitial
+// is offered only more than 60 s after it). Both flags keep their values through every on
+// create of the new scene and are cleared in PanelMenu's on start.
+//
+// Games show a panel by activating its entity; PanelMenu never opens the game-over, you-win,
+// tutorial or mode panels itself.
+
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/component.h"
+#include "platform/ui/button.h"
+
+namespace pel {
+
+class PanelMenu : public Component {
+public:
+    // Set by the scene; unset arrays and buttons are skipped.
+    std::vector<Ref<Button>> resumeButtons;
+    std::vector<Ref<Button>> restartButtons;
+    std::vector<Ref<Button>> mainMenuButtons;
+    std::vector<Ref<Button>> rateUsButtons;
+    std::vector<Ref<Button>> moreGamesButtons;
+    std::vector<Ref<Button>> newGameButtons;
+    Ref<Entity> panelMode;
+    Ref<Entity> panelMenu;      // the pause menu
+    Ref<Entity> panelGameOver;
+    Ref<Entity> panelTutorial;
+    Ref<Entity> panelYouWin;
+    Ref<Button> menuButton;        // opens the pause menu
+    Ref<Button> tutorialOkButton;  // closes the tutorial
+    bool pauseOnMenu = true;
+
+    // One copy for the app run (reset only by an app start).
+    static bool isRestart;
+    static bool startedFromMenu;
+    static UtcTime previousAdTime;
+
+    // Interstitial pacing.
+    void OnCreate() override;
+    // Wiring, flag reset, frame rate, the "Play_" event.
+    void OnStart() override;
+
+    // Sets isRestart and reloads the active scene; games may call it directly.
+    void RestartPressed();
+
+    // Store links of the store build, with their analytics events.
+    static void ShowRateUs();
+    static void ShowMoreGames();
+    // Whether the first touch is over an interface element (false with no touch: the mouse is
+    // never tested).
+    static bool IsPointerOverUI();
+
+    // A panel counts as shown by its own active switch.
+    static bool IsShown(const Ref<Entity>& panel) { return panel && panel->ActiveSelf(); }
+    // Any of the five panels shown.
+    bool AnyPanelShown() const;
+
+    void DumpFields(FieldSink& out) const override;
+
+private:
+    static void OnInterstitialFinish();
+    void MenuPressed();
+    void ResumePressed();
+    void OnTutorialOkButtonPressed();
+    void NewGamePressed();
+    void MainMenuPressed();
+    void RateUsPressed() { ShowRateUs(); }
+    void MoreGamesPressed() { ShowMoreGames(); }
+    void Wire(const Ref<Button>& button, void (PanelMenu::*handler)());
+};
+
+}  // namespace pel

@@ -1,0 +1,62 @@
+#pragma once
+// How the shell reaches the persistent ad and analytics services (AdsManager,
+// AnalyticsController). Each hook is empty while its service is absent from the build, and a
+// hook returns false when the service's static Instance is empty, so every caller here works
+// without the service: no ad is offered, no event is sent.
+//
+// The services fill the hooks once at start-up (see docs/adding-a-game.md, "Services"):
+//
+//     ShellServices().offerInterstitial = [](std::function<void()> onFinish) {
+//         if (!AdsManager::Instance) return false;
+//         AdsManager::OnInterstitialFinish = std::move(onFinish);
+//         AdsManager::Instance->ShowInterstitial();
+//         return true;
+//     };
+//
+// Tests put fakes in the same slots (ScopedShellServices restores what was there).
+
+#include <functional>
+#include <string>
+
+namespace pel {
+
+// The store build. Values as the ad manager's MobilePlatform.
+enum class StoreBuild { GooglePlay = 0, Amazon = 1, China = 2 };
+
+struct ShellServiceHooks {
+    // When AdsManager.Instance exists: OnInterstitialFinish := onFinish (replacing the previous
+    // callback), call ShowInterstitial() and return true. Otherwise touch nothing, return false.
+    std::function<bool(std::function<void()> onFinish)> offerInterstitial;
+    // When AnalyticsController.Instance exists: CustomEvent(name), return true; else false.
+    std::function<bool(const std::string& name)> customEvent;
+    // AdsManager.mobilePlatform; empty: the build's PELMORIX_STORE setting.
+    std::function<StoreBuild()> storeBuild;
+};
+
+// The hooks of this program run.
+ShellServiceHooks& ShellServices();
+
+// Swaps in other hooks for a scope and puts the previous ones back (tests).
+class ScopedShellServices {
+public:
+    explicit ScopedShellServices(ShellServiceHooks hooks);
+    ~ScopedShellServices();
+    ScopedShellServices(const ScopedShellServices&) = delete;
+    ScopedShellServices& operator=(const ScopedShellServices&) = delete;
+
+private:
+    ShellServiceHooks saved_;
+};
+
+namespace shell {
+// Offers an interstitial through the ad manager; false when there is none.
+bool OfferInterstitial(std::function<void()> onFinish);
+// Sends an analytics event; skipped (false) when there is no analytics controller.
+bool ReportEvent(const std::string& name);
+// The store build of this run.
+StoreBuild CurrentStoreBuild();
+// The build's compile-time store setting.
+StoreBuild CompiledStoreBuild();
+}  // namespace shell
+
+}  // namespace pel

@@ -20,6 +20,8 @@
 
 namespace pel {
 
+class SceneBuilder;
+
 // The store build. Values as the ad manager's MobilePlatform.
 enum class StoreBuild { GooglePlay = 0, Amazon = 1, China = 2 };
 
@@ -31,6 +33,10 @@ struct ShellServiceHooks {
     std::function<bool(const std::string& name)> customEvent;
     // AdsManager.mobilePlatform; empty: the build's PELMORIX_STORE setting.
     std::function<StoreBuild()> storeBuild;
+    // Adds the persistent service entities (AnalyticsController, the inactive AdsManager,
+    // ConsentController) to the menu scene; called by the menu builder right after it made the
+    // SoundManager, on every load of the menu (later copies remove themselves).
+    std::function<void(SceneBuilder& menu)> menuServices;
 };
 
 // The hooks of this program run.

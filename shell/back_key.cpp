@@ -1,0 +1,37 @@
+#include "shell/back_key.h"
+
+#include "platform/core/engine.h"
+
+namespace pel {
+
+namespace {
+bool Pressable(const Ref<Button>& b) { return b && b->interactable && b->GetEntity().ActiveInHierarchy(); }
+}  // namespace
+
+void BackKey::FrameTick() {
+    if (!GetInput().KeyPressed(Key::Escape)) return;
+    if (settingsPanel && settingsPanel->ActiveSelf()) {
+        settingsPanel->SetActive(false);
+        return;
+    }
+    if (panelMenu) {
+        PanelMenu& pm = *panelMenu;
+        if (!pm.AnyPanelShown()) {
+            if (Pressable(pm.menuButton)) pm.menuButton->Click();
+            return;
+        }
+        const bool onlyPause = PanelMenu::IsShown(pm.panelMenu) && !PanelMenu::IsShown(pm.panelGameOver) &&
+                               !PanelMenu::IsShown(pm.panelTutorial) && !PanelMenu::IsShown(pm.panelYouWin) &&
+                               !PanelMenu::IsShown(pm.panelMode);
+        if (onlyPause)
+            for (auto& b : pm.resumeButtons)
+                if (Pressable(b)) {
+                    b->Click();
+                    return;
+                }
+        return;
+    }
+    if (quitOnBack) GetEngine().Quit();
+}
+
+}  // namespace pel

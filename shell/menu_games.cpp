@@ -1,0 +1,16 @@
+#include "shell/menu_games.h"
+
+#include "shell/palette.h"
+
+namespace pel {
+
+const std::vector<MenuGame>& MenuGames() {
+    using G = ButtonLeaderboardMenu::GameId;
+    static const std::vector<MenuGame> games = {
+        // scene, display name, icon, tile colour, leaderboard id
+        {1, "Lumberman", "lumberman/icon.svg", palette::Rgb(0x96f2d7), G::Lumberman},
+    };
+    return games;
+}
+
+}  // namespace pel

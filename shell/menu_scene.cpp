@@ -1,0 +1,201 @@
+#include "shell/menu_scene.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
+#include "platform/core/engine.h"
+#include "platform/ui/grid_layout.h"
+#include "platform/ui/ui_rect.h"
+#include "shell/audio_toggle.h"
+#include "shell/back_key.h"
+#include "shell/button_leaderboard_menu.h"
+#include "shell/button_settings_menu.h"
+#include "shell/menu_games.h"
+#include "shell/mini_game_button.h"
+#include "shell/play_click_sound.h"
+#include "shell/shell_services.h"
+#include "shell/sound_manager.h"
+#include "shell/ui_kit.h"
+
+namespace pel {
+
+namespace {
+
+constexpr glm::vec2 kTileSize{440.f, 540.f};
+
+void AddSoundManager(SceneBuilder& scene) {
+    auto& e = scene.Create("SoundManager");
+    auto& click = e.Add<AudioSource>([](AudioSource& a) {
+        a.clip = SoundLibrary::Get("click");
+        a.volume = 0.8f;
+    });
+    e.Add<SoundManager>().clickSound = click;
+}
+
+void AddMusic(SceneBuilder& scene) {
+    scene.Create("MenuMusic").Add<AudioSource>([](AudioSource& a) {
+        a.clip = SoundLibrary::Get("music_menu");
+        a.loop = true;
+        a.playOnCreate = true;
+        a.volume = 0.5f;
+        a.kind = AudioSource::Kind::Music;
+    });
+}
+
+void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game) {
+    const ui::ButtonStyle tileStyle{palette::White, palette::Rgb(0xb197fc), palette::Ink};
+    auto& tile = scene.Create("Tile_" + game.displayName, &grid);
+    tile.Add<UiRect>().SetSize(kTileSize);
+    tile.Add<Image>([&](Image& lip) {
+        lip.shape = Image::Shape::RoundedRect;
+        lip.cornerRadius = 52.f;
+        lip.color = tileStyle.lip;
+        lip.shadow = true;
+        lip.shadowOffset = {0.f, -12.f};
+        lip.shadowBlur = 24.f;
+    });
+    auto& face = scene.Create("Face", &tile);
+    face.Add<UiRect>().SetStretch(0.f, 14.f, 0.f, 0.f);
+    auto& faceImage = face.Add<Image>([&](Image& f) {
+        f.shape = Image::Shape::RoundedRect;
+        f.cornerRadius = 52.f;
+        f.color = tileStyle.face;
+    });
+    auto& picture = ui::AddImage(scene, face, "Picture", game.color, {392.f, 372.f}, {0.f, 60.f});
+    picture.shape = Image::Shape::RoundedRect;
+    picture.cornerRadius = 40.f;
+    ui::AddImage(scene, picture.GetEntity(), "Icon", palette::White, {330.f, 330.f}, {0.f, 0.f}, game.icon);
+    ui::AddLabel(scene, face, "Name", game.displayName, 58.f, palette::Ink, {400.f, 90.f}, {0.f, -196.f});
+
+    auto& button = tile.Add<Button>();
+    button.targetGraphic = faceImage;
+    tile.Add<MiniGameButton>().miniGameIndex = game.sceneIndex;
+
+    Button& board = ui::AddRoundButton(scene, tile, "LeaderboardButton",
+                                       {palette::Yellow, palette::Rgb(0xe67700), palette::White}, "shell/trophy.svg",
+                                       118.f, {1.f, 1.f}, {-22.f, -22.f});
+    board.GetEntity().Add<ButtonLeaderboardMenu>([&](ButtonLeaderboardMenu& b) {
+        b.gameId = game.gameId;
+        b.button = board;
+    });
+    board.GetEntity().Add<PlayClickSound>();
+}
+
+Entity& AddSettingsPanel(SceneBuilder& scene, Entity& canvas) {
+    ui::Panel p = ui::AddPanel(scene, canvas, "SettingsPanel", "Settings", palette::Purple, {820.f, 1120.f});
+    Entity& card = *p.card;
+
+    struct Row {
+        const char* name;
+        const char* label;
+        AudioToggle::Kind kind;
+        const char* on;
+        const char* off;
+        float y;
+    };
+    for (const Row& r : {Row{"SoundToggle", "Sound", AudioToggle::Kind::Sound, "shell/sound_on.svg",
+                             "shell/sound_off.svg", 300.f},
+                         Row{"MusicToggle", "Music", AudioToggle::Kind::Music, "shell/music_on.svg",
+                             "shell/music_off.svg", 110.f}}) {
+        auto& label = ui::AddLabel(scene, card, std::string(r.label) + "Label", r.label, 70.f, palette::Ink,
+                                   {340.f, 120.f}, {-170.f, r.y});
+        label.alignment = UiAlign::MiddleLeft;
+        Button& toggle = ui::AddButton(scene, card, r.name, ui::styles::Primary(), "ON", {300.f, 150.f},
+                                       {180.f, r.y}, r.on);
+        Entity& face = *toggle.GetEntity().FindChild("Face");
+        toggle.GetEntity().Add<AudioToggle>([&](AudioToggle& t) {
+            t.kind = r.kind;
+            t.face = face.Get<Image>();
+            t.icon = face.FindChild("Icon")->Get<Image>();
+            t.stateText = face.FindChild("Text")->Get<Label>();
+            t.onIcon = r.on;
+            t.offIcon = r.off;
+        });
+        toggle.GetEntity().Add<PlayClickSound>();
+    }
+
+    auto settingsButton = [&](Button& b, ButtonSettingsMenu::SettingsMenuButtonType type) {
+        b.GetEntity().Add<ButtonSettingsMenu>([&](ButtonSettingsMenu& s) {
+            s.settingsMenuButtonType = type;
+            s.button = b;
+            s.panel = *p.panel;
+        });
+        b.GetEntity().Add<PlayClickSound>();
+    };
+    using T = ButtonSettingsMenu::SettingsMenuButtonType;
+    settingsButton(ui::AddButton(scene, card, "RateUsButton", ui::styles::Accent(), "RATE US", {620.f, 168.f},
+                                 {0.f, -110.f}, "shell/star.svg"),
+                   T::RateUs);
+    settingsButton(ui::AddButton(scene, card, "MoreGamesButton", ui::styles::Secondary(), "MORE GAMES",
+                                 {620.f, 168.f}, {0.f, -305.f}, "shell/grid.svg"),
+                   T::MoreGames);
+    settingsButton(ui::AddRoundButton(scene, card, "BackButton", {palette::Red, palette::Rgb(0xc92a2a), palette::White},
+                                      "shell/close.svg", 124.f, {1.f, 1.f}, {-18.f, -18.f}),
+                   T::Back);
+    return *p.panel;
+}
+
+}  // namespace
+
+void BuildMenuScene(SceneBuilder& scene) {
+    AddSoundManager(scene);
+    // The persistent ad, consent and analytics services (their own issue adds them here).
+    if (auto& services = ShellServices().menuServices) services(scene);
+    AddMusic(scene);
+
+    Entity& canvas = ui::AddCanvas(scene, "MenuCanvas");
+    auto& background = scene.Create("Background", &canvas);
+    background.Add<UiRect>().SetStretch();
+    background.Add<Image>([](Image& i) {
+        i.svg = "shell/menu_bg.svg";
+        i.raycastTarget = false;
+    });
+
+    auto& title = ui::AddAnchored(scene, canvas, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -150.f}, {900.f, 210.f});
+    title.Add<Label>([](Label& l) {
+        l.text = "Pelmorix";
+        l.fontSize = 170.f;
+        l.bold = true;
+        l.color = palette::White;
+        l.shadow = true;
+        l.shadowColor = palette::Rgb(0x2b1a6b, 0.6f);
+        l.shadowOffset = {0.f, -10.f};
+        l.wrap = false;
+    });
+    auto& subtitle = ui::AddAnchored(scene, canvas, "Subtitle", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -360.f},
+                                     {900.f, 90.f});
+    subtitle.Add<Label>([](Label& l) {
+        l.text = "Pick a game and play!";
+        l.fontSize = 60.f;
+        l.bold = true;
+        l.color = palette::Rgb(0xffffff, 0.85f);
+    });
+
+    auto& grid = ui::AddAnchored(scene, canvas, "Games", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -520.f}, {960.f, 1300.f});
+    grid.Add<GridLayout>([](GridLayout& g) {
+        g.cellSize = kTileSize;
+        g.spacing = {44.f, 50.f};
+        g.constraint = GridLayout::Constraint::FixedColumnCount;
+        g.constraintCount = 2;
+        g.childAlignment = UiAlign::UpperCenter;
+    });
+    const BuildList& scenes = scene.GetEngine().Scenes();
+    for (const MenuGame& game : MenuGames())
+        if (scenes.ByIndex(game.sceneIndex)) AddTile(scene, grid, game);
+
+    // The gear comes before the settings panel in the canvas, so the open panel covers it.
+    Button& gear = ui::AddRoundButton(scene, canvas, "SettingsButton", {palette::White, palette::Rgb(0xb197fc),
+                                      palette::Purple}, "shell/gear.svg", 150.f, {1.f, 1.f}, {-115.f, -115.f});
+    Entity& settings = AddSettingsPanel(scene, canvas);
+    gear.GetEntity().Add<ButtonSettingsMenu>([&](ButtonSettingsMenu& s) {
+        s.settingsMenuButtonType = ButtonSettingsMenu::SettingsMenuButtonType::Show;
+        s.button = gear;
+        s.panel = settings;
+    });
+    gear.GetEntity().Add<PlayClickSound>();
+
+    auto& back = scene.Create("BackKey").Add<BackKey>();
+    back.settingsPanel = settings;
+    back.quitOnBack = true;
+}
+
+}  // namespace pel

@@ -1,15 +1,15 @@
 #include "app/build_list.h"
 
 #include "app/gallery_scene.h"
-#include "app/placeholder_menu.h"
 #include "app/services_preview.h"
 #include "app/ui_gallery.h"
+#include "shell/menu_scene.h"
 
 namespace pel {
 
 BuildList MakeBuildList() {
     BuildList list;
-    list.Add({0, "Menu", "scenes/Menu", BuildPlaceholderMenu});
+    list.Add({0, "Menu", "scenes/Menu", BuildMenuScene});
     list.Add({100, "Gallery", "scenes/Gallery", BuildGalleryScene, false});
     list.Add({101, "UiGallery", "scenes/UiGallery", BuildUiGallery, false});
     list.Add({102, "Services", "scenes/Services", BuildServicesPreview, false});

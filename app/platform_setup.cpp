@@ -12,6 +12,7 @@
 #include "platform/render/render_system.h"
 #include "platform/services/service_registry.h"
 #include "platform/ui/ui_system.h"
+#include "shell/audio_settings.h"
 
 namespace pel {
 
@@ -52,6 +53,8 @@ void InstallSystems(Engine& engine, const AppOptions& options) {
     engine.System<UiSystem>();
     // Platform services: the local stand-ins, behaving as the command line says.
     InstallServices(engine, ServiceSettingsFrom(options));
+    // The player's sound and music switches.
+    AudioSettings::Apply(engine);
 }
 
 bool SaveScreenshot(Engine& engine, const std::string& path) {

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/audio_toggle.h"
@@ -179,8 +180,13 @@ void BuildMenuScene(SceneBuilder& scene) {
         g.childAlignment = UiAlign::UpperCenter;
     });
     const BuildList& scenes = scene.GetEngine().Scenes();
+    int tiles = 0;
     for (const MenuGame& game : MenuGames())
-        if (scenes.ByIndex(game.sceneIndex)) AddTile(scene, grid, game);
+        if (scenes.ByIndex(game.sceneIndex)) {
+            AddTile(scene, grid, game);
+            ++tiles;
+        }
+    Log::Info("menu: {} games", tiles);
 
     // The gear comes before the settings panel in the canvas, so the open panel covers it.
     Button& gear = ui::AddRoundButton(scene, canvas, "SettingsButton", {palette::White, palette::Rgb(0xb197fc),

@@ -164,6 +164,7 @@ TEST_F(PanelMenuTest, FlagsFollowTheTableThroughAWholeRun) {
     EXPECT_EQ(engine->ActiveSceneIndex(), 0);
     EXPECT_TRUE(PanelMenu::isRestart);
     EXPECT_FALSE(PanelMenu::startedFromMenu);
+    Step();  // the menu's buttons are wired on their start
     // A menu game button sets startedFromMenu and leaves isRestart.
     ClickAndLoad("PlayGame");
     EXPECT_TRUE(seen.back().startedFromMenu);
@@ -278,7 +279,7 @@ TEST_F(PanelMenuTest, MainMenuEndsTheMusicManagerBeforeTheMenuLoads) {
     Step();
     Ref<Entity> musicRef = music;
     engine->LoadScene(1);
-    Step();
+    Step(2);
     EXPECT_TRUE(musicRef) << "survives a restart";
     Click("MenuButton");
     Click("MainMenu");
@@ -315,7 +316,10 @@ TEST_F(PanelMenuTest, StartSetsTheFrameRateToTheDisplayRefreshRate) {
 
 TEST_F(PanelMenuTest, GameButtonsAlsoPlayTheClick) {
     StartScenes(1);
-    Step(2);
+    // Buttons on closed panels get their click sound when the panel first opens.
+    Find("PausePanel")->SetActive(true);
+    Find("TutorialPanel")->SetActive(true);
+    Step();
     for (const char* name : {"MenuButton", "Resume", "TutorialOk"}) {
         auto* button = Find(name)->Get<Button>();
         EXPECT_EQ(button->ListenerCount(), 2u) << name << ": the handler and the click sound";

@@ -2,10 +2,33 @@
 
 #include <utility>
 
+#include "services/ads_manager.h"
+#include "services/analytics_controller.h"
+
 namespace pel {
 
+namespace {
+// The product's services, reached through their static Instance.
+ShellServiceHooks ProductHooks() {
+    ShellServiceHooks h;
+    h.offerInterstitial = [](std::function<void()> onFinish) {
+        if (!AdsManager::Instance) return false;
+        AdsManager::OnInterstitialFinish = std::move(onFinish);
+        AdsManager::Instance->ShowInterstitial();
+        return true;
+    };
+    h.customEvent = [](const std::string& name) {
+        if (!AnalyticsController::Instance) return false;
+        AnalyticsController::Instance->CustomEvent(name);
+        return true;
+    };
+    h.storeBuild = [] { return static_cast<StoreBuild>(AdsManager::mobilePlatform); };
+    return h;
+}
+}  // namespace
+
 ShellServiceHooks& ShellServices() {
-    static ShellServiceHooks hooks;
+    static ShellServiceHooks hooks = ProductHooks();
     return hooks;
 }
 

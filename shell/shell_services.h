@@ -1,19 +1,9 @@
 #pragma once
-// How the shell reaches the persistent ad and analytics services (AdsManager,
-// AnalyticsController). Each hook is empty while its service is absent from the build, and a
-// hook returns false when the service's static Instance is empty, so every caller here works
-// without the service: no ad is offered, no event is sent.
-//
-// The services fill the hooks once at start-up (see docs/adding-a-game.md, "Services"):
-//
-//     ShellServices().offerInterstitial = [](std::function<void()> onFinish) {
-//         if (!AdsManager::Instance) return false;
-//         AdsManager::OnInterstitialFinish = std::move(onFinish);
-//         AdsManager::Instance->ShowInterstitial();
-//         return true;
-//     };
-//
-// Tests put fakes in the same slots (ScopedShellServices restores what was there).
+// How the shell reaches the persistent ad and analytics services. The hooks start out calling
+// AdsManager and AnalyticsController through their static Instance; a hook returns false when
+// that Instance is empty, so every caller works while a service is absent: no ad is offered,
+// no event is sent. Tests put fakes in the same slots (ScopedShellServices restores what was
+// there), and `menuServices` is where the services add their entities to the menu scene.
 
 #include <functional>
 #include <string>

@@ -48,7 +48,7 @@ ui::Panel BuildResult(SceneBuilder& scene, Entity& canvas, const char* name, con
 }
 
 void BuildGameOver(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& spec, GamePanels& out, PanelMenu& pm) {
-    const float height = spec.gameOverNewGame ? 1160.f : 980.f;
+    const float height = spec.gameOverNewGame ? 1100.f : 905.f;
     ui::Panel p = BuildResult(scene, canvas, "GameOverPanel", spec.gameOverTitle, spec.accent, height, out.scoreLine,
                               out.bestLine, out.gameOverTitle);
     out.gameOverPanel = p.panel;
@@ -87,7 +87,7 @@ void BuildTutorial(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& sp
 }
 
 void BuildYouWin(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& spec, GamePanels& out, PanelMenu& pm) {
-    const float height = 980.f;
+    const float height = 905.f;
     ui::Panel p = BuildResult(scene, canvas, "YouWinPanel", spec.youWinTitle, palette::Green, height,
                               out.youWinScoreLine, out.youWinBestLine, out.youWinTitle);
     out.youWinPanel = p.panel;

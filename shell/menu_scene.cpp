@@ -82,7 +82,7 @@ void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game) {
 }
 
 Entity& AddSettingsPanel(SceneBuilder& scene, Entity& canvas) {
-    ui::Panel p = ui::AddPanel(scene, canvas, "SettingsPanel", "Settings", palette::Purple, {820.f, 1120.f});
+    ui::Panel p = ui::AddPanel(scene, canvas, "SettingsPanel", "Settings", palette::Purple, {820.f, 1000.f});
     Entity& card = *p.card;
 
     struct Row {
@@ -94,9 +94,9 @@ Entity& AddSettingsPanel(SceneBuilder& scene, Entity& canvas) {
         float y;
     };
     for (const Row& r : {Row{"SoundToggle", "Sound", AudioToggle::Kind::Sound, "shell/sound_on.svg",
-                             "shell/sound_off.svg", 300.f},
+                             "shell/sound_off.svg", 250.f},
                          Row{"MusicToggle", "Music", AudioToggle::Kind::Music, "shell/music_on.svg",
-                             "shell/music_off.svg", 110.f}}) {
+                             "shell/music_off.svg", 75.f}}) {
         auto& label = ui::AddLabel(scene, card, std::string(r.label) + "Label", r.label, 70.f, palette::Ink,
                                    {340.f, 120.f}, {-170.f, r.y});
         label.alignment = UiAlign::MiddleLeft;
@@ -124,10 +124,10 @@ Entity& AddSettingsPanel(SceneBuilder& scene, Entity& canvas) {
     };
     using T = ButtonSettingsMenu::SettingsMenuButtonType;
     settingsButton(ui::AddButton(scene, card, "RateUsButton", ui::styles::Accent(), "RATE US", {620.f, 168.f},
-                                 {0.f, -110.f}, "shell/star.svg"),
+                                 {0.f, -125.f}, "shell/star.svg"),
                    T::RateUs);
     settingsButton(ui::AddButton(scene, card, "MoreGamesButton", ui::styles::Secondary(), "MORE GAMES",
-                                 {620.f, 168.f}, {0.f, -305.f}, "shell/grid.svg"),
+                                 {620.f, 168.f}, {0.f, -320.f}, "shell/grid.svg"),
                    T::MoreGames);
     settingsButton(ui::AddRoundButton(scene, card, "BackButton", {palette::Red, palette::Rgb(0xc92a2a), palette::White},
                                       "shell/close.svg", 124.f, {1.f, 1.f}, {-18.f, -18.f}),
@@ -147,9 +147,33 @@ void BuildMenuScene(SceneBuilder& scene) {
     auto& background = scene.Create("Background", &canvas);
     background.Add<UiRect>().SetStretch();
     background.Add<Image>([](Image& i) {
-        i.svg = "shell/menu_bg.svg";
+        i.svg = "shell/menu_bg.svg";  // the vertical gradient
         i.raycastTarget = false;
     });
+    // Soft bubbles and confetti over the gradient (from the top-left, reference units).
+    struct Dot {
+        glm::vec2 at;
+        float radius;
+        glm::vec4 color;
+    };
+    const glm::vec4 mist = palette::Rgb(0xffffff, 0.06f);
+    for (const Dot& d : {Dot{{80.f, 240.f}, 240.f, mist}, Dot{{1040.f, 600.f}, 320.f, mist},
+                         Dot{{160.f, 1520.f}, 360.f, mist}, Dot{{940.f, 1800.f}, 220.f, palette::Rgb(0xffffff, 0.07f)},
+                         Dot{{220.f, 660.f}, 20.f, palette::Rgb(0xffd43b, 0.8f)},
+                         Dot{{880.f, 220.f}, 16.f, palette::Rgb(0x63e6be, 0.8f)},
+                         Dot{{960.f, 1240.f}, 24.f, palette::Rgb(0xff8787, 0.8f)},
+                         Dot{{120.f, 1120.f}, 14.f, palette::Rgb(0xffffff, 0.7f)},
+                         Dot{{600.f, 120.f}, 12.f, palette::Rgb(0xffffff, 0.6f)},
+                         Dot{{780.f, 880.f}, 18.f, palette::Rgb(0xffd43b, 0.6f)},
+                         Dot{{310.f, 1770.f}, 16.f, palette::Rgb(0x63e6be, 0.6f)}}) {
+        auto& e = ui::AddAnchored(scene, background, "Bubble", {0.f, 1.f}, {0.5f, 0.5f}, {d.at.x, -d.at.y},
+                                  {d.radius * 2.f, d.radius * 2.f});
+        e.Add<Image>([&](Image& i) {
+            i.shape = Image::Shape::Circle;
+            i.color = d.color;
+            i.raycastTarget = false;
+        });
+    }
 
     auto& title = ui::AddAnchored(scene, canvas, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -150.f}, {900.f, 210.f});
     title.Add<Label>([](Label& l) {

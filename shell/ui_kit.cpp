@@ -93,7 +93,7 @@ Button& AddButton(SceneBuilder& scene, Entity& parent, const std::string& name, 
             i.preserveAspect = true;
             i.raycastTarget = false;
         });
-        textLeft = faceHeight * 0.34f + iconSize * 0.9f;
+        textLeft = faceHeight * 0.34f + iconSize + faceHeight * 0.1f;
     }
     auto& textEntity = scene.Create("Text", &faceEntity);
     textEntity.Add<UiRect>().SetStretch(textLeft, 0.f, faceHeight * 0.35f, 0.f);

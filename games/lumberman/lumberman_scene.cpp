@@ -77,7 +77,8 @@ void BuildBackdrop(SceneBuilder& scene) {
 LumbermanChunk& PieceTemplate(SceneBuilder& scene, const char* name, LumbermanChunk::LumbermanChunkType type,
                               int branch) {
     auto& t = scene.Template(name);
-    AddSprite(t, "lumberman/trunk.svg", kPieceSize, 1);
+    // A hair taller than the spacing, so stacked pieces leave no seam.
+    AddSprite(t, "lumberman/trunk.svg", {kPieceSize.x, kPieceSize.y + 0.06f}, 1);
     t.Add<Rigidbody2D>([](Rigidbody2D& b) {
         b.SetSimulated(false);
         b.SetMass(1.f);
@@ -174,15 +175,18 @@ void BuildLumbermanScene(SceneBuilder& scene) {
     GamePanels ui = BuildGamePanels(scene, spec);
 
     // The timer bar under the score.
-    auto& track = ui::AddImage(scene, *ui.hud, "TimerTrack", palette::Rgb(0x000000, 0.3f), {720.f, 64.f});
+    auto& track = ui::AddImage(scene, *ui.hud, "TimerTrack", palette::Rgb(0x000000, 0.3f), {736.f, 72.f});
     track.shape = Image::Shape::RoundedRect;
-    track.cornerRadius = 32.f;
-    auto& fillEntity = ui::AddAnchored(scene, track.GetEntity(), "TimerBar", {0.f, 0.5f}, {0.f, 0.5f}, {8.f, 0.f},
-                                       {704.f, 48.f});
+    track.cornerRadius = 18.f;
+    auto& fillEntity = ui::AddAnchored(scene, track.GetEntity(), "TimerBar", {0.f, 0.5f}, {0.f, 0.5f}, {16.f, 0.f},
+                                       {704.f, 44.f});
     auto& bar = fillEntity.Add<Image>([](Image& i) {
-        i.shape = Image::Shape::RoundedRect;
-        i.cornerRadius = 24.f;
         i.color = palette::Yellow;
+        i.raycastTarget = false;
+    });
+    auto& shine = ui::AddAnchored(scene, fillEntity, "Shine", {0.f, 1.f}, {0.f, 1.f}, {0.f, -6.f}, {704.f, 12.f});
+    shine.Add<Image>([](Image& i) {
+        i.color = palette::Rgb(0xffffff, 0.45f);
         i.raycastTarget = false;
     });
     fillEntity.Transform().SetLocalScale({0.5f, 1.f, 1.f});

@@ -61,16 +61,17 @@ AudioSource& AddSound(SceneBuilder& scene, Entity& parent, const std::string& na
 }
 
 struct BrickLook {
+    const char* name;
     const char* svg;
     glm::vec4 burst;
 };
 constexpr std::array<BrickLook, 6> kBrickLooks = {{
-    {"bricks/brick_red.svg", {1.f, 0.33f, 0.41f, 1.f}},
-    {"bricks/brick_orange.svg", {1.f, 0.61f, 0.19f, 1.f}},
-    {"bricks/brick_yellow.svg", {1.f, 0.85f, 0.23f, 1.f}},
-    {"bricks/brick_green.svg", {0.27f, 0.85f, 0.42f, 1.f}},
-    {"bricks/brick_blue.svg", {0.23f, 0.66f, 1.f, 1.f}},
-    {"bricks/brick_purple.svg", {0.66f, 0.44f, 1.f, 1.f}},
+    {"BrickRed", "bricks/brick_red.svg", {1.f, 0.33f, 0.41f, 1.f}},
+    {"BrickOrange", "bricks/brick_orange.svg", {1.f, 0.61f, 0.19f, 1.f}},
+    {"BrickYellow", "bricks/brick_yellow.svg", {1.f, 0.85f, 0.23f, 1.f}},
+    {"BrickGreen", "bricks/brick_green.svg", {0.27f, 0.85f, 0.42f, 1.f}},
+    {"BrickBlue", "bricks/brick_blue.svg", {0.23f, 0.66f, 1.f, 1.f}},
+    {"BrickPurple", "bricks/brick_purple.svg", {0.66f, 0.44f, 1.f, 1.f}},
 }};
 
 // Pickup icons, in pickup type order (InstantiateBall first, Laser last).
@@ -169,7 +170,7 @@ void BuildBricksScene(SceneBuilder& scene) {
 
     std::vector<Ref<Brick>> prefabs;
     for (size_t i = 0; i < kBrickLooks.size(); ++i) {
-        Entity& t = MakeBrickTemplate(scene, "Brick", kBrickLooks[i].svg, kBrickLooks[i].burst, true, brickBreak, burst);
+        Entity& t = MakeBrickTemplate(scene, kBrickLooks[i].name, kBrickLooks[i].svg, kBrickLooks[i].burst, true, brickBreak, burst);
         prefabs.emplace_back(t.Get<Brick>());
     }
     Entity& fixed = MakeBrickTemplate(scene, "FixedBrick", "bricks/brick_steel.svg", {0.8f, 0.85f, 0.92f, 1.f}, false,

@@ -41,6 +41,8 @@ bool BricksSpawner::GameOverShown() const {
 void BricksSpawner::OnCreate() {
     (void)kResetRegistered;
     Instance = Ref<BricksSpawner>(this);
+    // A restart from the pause menu leaves the time scale at 0; the new attempt runs.
+    GetTime().SetTimeScale(1.f);
     const glm::ivec2 screen = GetEngine().ScreenSize();
     scaleFactorX = (static_cast<float>(screen.x) / static_cast<float>(screen.y)) / 0.75f;
     if (sideWallsParent) sideWallsParent->Transform().SetLocalScale({scaleFactorX, 1.f, 1.f});

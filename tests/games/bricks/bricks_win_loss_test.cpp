@@ -79,5 +79,28 @@ TEST_F(BricksWinLoss, LosingTheLastOfSeveralBallsEndsTheGameAndKeepsTheLevel) {
     EXPECT_EQ(Spawn().brickInstances.size(), bricksLeft);
 }
 
+TEST_F(BricksWinLoss, RestartFromThePausedMenuPlaysTheLevelAgainAtFullSpeed) {
+    StartLevel(2);
+    auto tapButton = [&](Button& b) {
+        const UiBox r = b.GetEntity().Get<UiRect>()->ScreenRect();
+        Tap(r.Center().x, r.Center().y);
+    };
+    tapButton(*Spawn().panelMenu->menuButton);
+    ASSERT_TRUE(Spawn().panelMenu->panelMenu->ActiveSelf());
+    ASSERT_EQ(engine->GetTime().TimeScale(), 0.f);
+    Button* restart = nullptr;
+    for (auto& b : Spawn().panelMenu->restartButtons)
+        if (b && b->GetEntity().ActiveInHierarchy()) restart = b.Get();
+    ASSERT_NE(restart, nullptr);
+    tapButton(*restart);
+    Step();
+    EXPECT_EQ(engine->GetTime().TimeScale(), 1.f);
+    EXPECT_EQ(Spawn().levelText->Text(), "Level 3");
+    Launch();
+    const float y = FirstBall().Transform().WorldPosition().y;
+    Step(10);
+    EXPECT_GT(FirstBall().Transform().WorldPosition().y, y + 2.f) << "the ball flies";
+}
+
 }  // namespace
 }  // namespace pel::test

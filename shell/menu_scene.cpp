@@ -78,7 +78,6 @@ void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game) {
         b.gameId = game.gameId;
         b.button = board;
     });
-    board.GetEntity().Add<PlayClickSound>();
 }
 
 Entity& AddSettingsPanel(SceneBuilder& scene, Entity& canvas) {

@@ -93,6 +93,7 @@ TEST_F(MenuTest, TappingATileClicksReportsThePathAndLoadsTheGameFromTheMenu) {
 
 TEST_F(MenuTest, LeaderboardButtonsDoNothing) {
     StartMenu();
+    auto* click = SoundManager::Instance->clickSound.Get();
     for (const MenuGame& g : MenuGames()) {
         std::string path = "Tile_" + g.displayName + "/LeaderboardButton";
         Entity* board = nullptr;
@@ -101,6 +102,7 @@ TEST_F(MenuTest, LeaderboardButtonsDoNothing) {
         ASSERT_NE(board, nullptr);
         glm::vec2 c = board->Get<UiRect>()->ScreenRect().Center();
         Tap(c.x, c.y);
+        EXPECT_FALSE(click->IsPlaying()) << "not even a click";
         Step();
         EXPECT_EQ(engine->ActiveSceneIndex(), 0) << "the tile under it does not open";
         EXPECT_TRUE(services.events.empty());

@@ -141,8 +141,7 @@ void AddGalleryWorld(SceneBuilder& scene) {
     badge.Transform().SetLocalAngleZ(-8.f);
 
     // A texture made from pixels, and a tinted flat shape.
-    Entity& checker = SpriteAt(scene, "Checker", Checker(), {-2.3f, 0.7f}, {2.8f, 2.8f}, 0);
-    checker.Transform().SetLocalAngleZ(12.f);
+    SpriteAt(scene, "Checker", Checker(), {-2.3f, 0.7f}, {2.8f, 2.8f}, 0);
     SpriteAt(scene, "Dot", Sprite::Circle(), {-0.9f, -0.5f}, {1.1f, 1.1f}, 1, Hex(0xff5d8f));
 
     // 3D: two boxes, the top one coloured through a per-renderer override.

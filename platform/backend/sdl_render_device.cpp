@@ -264,16 +264,41 @@ void SdlRenderDevice::Submit(Slot* slot, const Vertex* v, int n, const int* indi
         drawBlending_ = !opaque;
     }
     if (ni > 0) {
-        // SDL's software renderer copies an axis-aligned quad as a rectangle (many times faster
-        // than filling two triangles) only when the diagonal the triangles share runs from the
-        // top-left to the bottom-right: turn quads fanned along the other diagonal.
+        // SDL's software renderer copies an axis-aligned quad as a rectangle, many times faster
+        // than filling its two triangles, when the diagonal they share runs from the top-left to
+        // the bottom-right. The copy truncates positions and texture coordinates to whole pixels
+        // and texels and samples a stretched image its own way, so only quads that map whole
+        // texels and cannot look different take it, with their corners moved to the pixel borders
+        // the triangle filler would have covered (centres inside); others are fanned along the
+        // other diagonal and filled exactly.
         sdlIndices_.assign(indices, indices + ni);
+        const float tw = slot ? static_cast<float>(slot->width) : 0.f, th = slot ? static_cast<float>(slot->height) : 0.f;
+        auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-2f; };
         for (int i = 0; i + 5 < ni; i += 6) {
             int* q = &sdlIndices_[i];
             if (q[0] != q[3] || q[2] != q[4]) continue;
             if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[5] < 0 || q[0] >= n || q[1] >= n || q[2] >= n || q[5] >= n) continue;
-            const SDL_FPoint a = sdlVertices_[q[0]].position, c = sdlVertices_[q[2]].position;
-            if ((a.x - c.x) * (a.y - c.y) >= 0.f) continue;
+            SDL_Vertex* c[4] = {&sdlVertices_[q[0]], &sdlVertices_[q[1]], &sdlVertices_[q[2]], &sdlVertices_[q[5]]};
+            auto same = [](float u, float v) { return std::abs(u - v) < 1e-3f; };
+            auto at = [&](int k) { return c[k]->position; };
+            const bool alongX = same(at(0).y, at(1).y) && same(at(1).x, at(2).x) && same(at(2).y, at(3).y) && same(at(3).x, at(0).x);
+            const bool alongY = same(at(0).x, at(1).x) && same(at(1).y, at(2).y) && same(at(2).x, at(3).x) && same(at(3).y, at(0).y);
+            if (!alongX && !alongY) continue;
+            // Untextured fills, 1:1 copies and opaque textures (nothing at their edges to sample
+            // differently) look the same either way.
+            bool exact = true;
+            if (slot) {
+                for (SDL_Vertex* v : c) exact = exact && whole(v->tex_coord.x * tw) && whole(v->tex_coord.y * th);
+                const float texelsAcross = std::abs(c[2]->tex_coord.x - c[0]->tex_coord.x) * tw;
+                const float texelsDown = std::abs(c[2]->tex_coord.y - c[0]->tex_coord.y) * th;
+                const bool oneToOne = std::abs(std::abs(at(2).x - at(0).x) - (alongX ? texelsAcross : texelsDown)) < 0.01f &&
+                                      std::abs(std::abs(at(2).y - at(0).y) - (alongX ? texelsDown : texelsAcross)) < 0.01f;
+                exact = exact && (slot->opaque || oneToOne);
+            }
+            if (exact)
+                for (SDL_Vertex* v : c) v->position = {std::ceil(v->position.x - 0.5f), std::ceil(v->position.y - 0.5f)};
+            const bool mainDiagonal = (at(0).x - at(2).x) * (at(0).y - at(2).y) > 0.f;
+            if (mainDiagonal == exact) continue;
             const int ia = q[0], ib = q[1], ic = q[2], id = q[5];
             q[0] = ib, q[1] = ic, q[2] = id, q[3] = ib, q[4] = id, q[5] = ia;
         }
@@ -293,7 +318,18 @@ void SdlRenderDevice::DrawTriangles(TextureHandle texture, const Vertex* vertice
     Slot* s = Find(texture);
     if (s && s->repeat) {
         split_.clear();
-        SplitForRepeat(vertices, vertexCount, indices, indexCount, split_);
+        if (indices && indexCount > 0) {
+            // Quads are cut into whole tiles (which can be copied as rectangles), the rest into
+            // triangle pieces.
+            tileVertices_.clear();
+            tileIndices_.clear();
+            SplitQuadsForRepeat(vertices, vertexCount, indices, indexCount, tileVertices_, tileIndices_, split_);
+            if (!tileIndices_.empty())
+                Submit(s, tileVertices_.data(), static_cast<int>(tileVertices_.size()), tileIndices_.data(),
+                       static_cast<int>(tileIndices_.size()));
+        } else {
+            SplitForRepeat(vertices, vertexCount, indices, indexCount, split_);
+        }
         if (!split_.empty()) Submit(s, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
         return;
     }

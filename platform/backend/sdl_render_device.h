@@ -85,6 +85,8 @@ private:
     std::vector<SDL_Vertex> sdlVertices_;   // reused every draw
     std::vector<int> sdlIndices_;
     std::vector<Vertex> split_;             // repeat-texture pieces, reused
+    std::vector<Vertex> tileVertices_;
+    std::vector<int> tileIndices_;
     std::vector<Vertex> lineQuads_;
     std::vector<int> lineIndices_;
     uint64_t texturesCreated_ = 0;

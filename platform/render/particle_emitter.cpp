@@ -95,7 +95,7 @@ void ParticleEmitter::Draw(RenderContext& ctx) {
         float t = std::clamp(p.age / p.life, 0.f, 1.f);
         float size = startSize + (endSize - startSize) * t;
         glm::vec4 c = tint;
-        if (fadeOut) c.a *= 1.f - t;
+        if (fadeOut) c.a *= 1.f - t * t;  // bright for most of its life, gone at the end
         // Facing the camera.
         glm::vec3 hx = right * (size * 0.5f * aspect), hy = up * (size * 0.5f);
         glm::vec3 corners[4] = {p.position - hx - hy, p.position + hx - hy, p.position + hx + hy, p.position - hx + hy};

@@ -34,7 +34,7 @@ public:
     float gravity = 9.8f;         // world units / s^2, downward
     float startSize = 0.2f, endSize = 0.05f;  // world units
     glm::vec4 startColor{1.f};
-    bool fadeOut = true;          // alpha falls to 0 over a particle's life
+    bool fadeOut = true;          // alpha falls to 0 over a particle's life (slowly, then fast)
     int maxParticles = 500;
     float prewarm = 0.f;          // seconds simulated at once when played (a stream already flowing)
     Sprite sprite;                // default: a disc

@@ -32,24 +32,44 @@ bool ProjectQuad(const CameraView& view, const glm::vec3 world[4], glm::vec2 px[
     return hi.x >= 0.f && hi.y >= 0.f && lo.x <= view.outputSize.x && lo.y <= view.outputSize.y;
 }
 // An axis-aligned quad that reaches past the output is cut to it (texture coordinates follow),
-// so a background larger than the screen costs only the pixels that show. Corners run
-// bottom-left, bottom-right, top-right, top-left.
-void ClipAxisAligned(glm::vec2 px[4], glm::vec2 uv[4], glm::vec2 size) {
+// so a background larger than the screen costs only the pixels that show. With the texture's
+// size known, the cuts are moved outward onto whole texels: such a quad still maps whole texels
+// and the device can copy it as a rectangle. Corners run bottom-left, bottom-right, top-right,
+// top-left.
+void ClipAxisAligned(glm::vec2 px[4], glm::vec2 uv[4], glm::vec2 size, glm::ivec2 texels) {
     constexpr float eps = 1e-3f;
     if (std::abs(px[0].y - px[1].y) > eps || std::abs(px[2].y - px[3].y) > eps || std::abs(px[0].x - px[3].x) > eps ||
         std::abs(px[1].x - px[2].x) > eps)
         return;
     const float x0 = px[0].x, x1 = px[1].x, y0 = px[0].y, y1 = px[3].y;
     if (std::abs(x1 - x0) < eps || std::abs(y1 - y0) < eps) return;
-    const float lo_x = std::min(x0, x1), hi_x = std::max(x0, x1), lo_y = std::min(y0, y1), hi_y = std::max(y0, y1);
-    if (lo_x >= 0.f && lo_y >= 0.f && hi_x <= size.x && hi_y <= size.y) return;
-    // uv is affine in (x, y) over the rectangle: uv = uv0 + (x - x0) * du + (y - y0) * dv.
+    if (std::min(x0, x1) >= 0.f && std::min(y0, y1) >= 0.f && std::max(x0, x1) <= size.x && std::max(y0, y1) <= size.y)
+        return;
+    // uv is affine over the rectangle: uv = uv0 + (x - x0) * du + (y - y0) * dv.
     const glm::vec2 du = (uv[1] - uv[0]) / (x1 - x0), dv = (uv[3] - uv[0]) / (y1 - y0);
     const glm::vec2 base = uv[0];
-    auto clampX = [&](float x) { return std::clamp(x, 0.f, size.x); };
-    auto clampY = [&](float y) { return std::clamp(y, 0.f, size.y); };
-    const float nx0 = clampX(x0), nx1 = clampX(x1), ny0 = clampY(y0), ny1 = clampY(y1);
     auto uvAt = [&](float x, float y) { return base + (x - x0) * du + (y - y0) * dv; };
+    float nx0 = std::clamp(x0, 0.f, size.x), nx1 = std::clamp(x1, 0.f, size.x);
+    float ny0 = std::clamp(y0, 0.f, size.y), ny1 = std::clamp(y1, 0.f, size.y);
+    const bool straight = std::abs(du.y) < 1e-9f && std::abs(dv.x) < 1e-9f && du.x != 0.f && dv.y != 0.f;
+    if (texels.x > 0 && texels.y > 0 && straight) {
+        // Moves a cut at `at` (texture coordinate c there) back toward the quad's own edge `edge`
+        // (coordinate e) until it falls on a texel border.
+        auto widen = [](float at, float edge, float c, float e, float perUnit, float texelCount) {
+            if (at == edge) return at;
+            float t = c * texelCount;
+            float snapped = (e < c ? std::floor(t + 1e-4f) : std::ceil(t - 1e-4f)) / texelCount;
+            snapped = e < c ? std::max(snapped, e) : std::min(snapped, e);
+            return edge + (snapped - e) / perUnit;
+        };
+        const float tw = static_cast<float>(texels.x), th = static_cast<float>(texels.y);
+        const float u0 = base.x, u1 = base.x + (x1 - x0) * du.x, v0 = base.y, v1 = base.y + (y1 - y0) * dv.y;
+        const float ax = widen(nx0, x0, uvAt(nx0, y0).x, u0, du.x, tw);
+        const float bx = widen(nx1, x1, uvAt(nx1, y0).x, u1, du.x, tw);
+        const float ay = widen(ny0, y0, uvAt(x0, ny0).y, v0, dv.y, th);
+        const float by = widen(ny1, y1, uvAt(x0, ny1).y, v1, dv.y, th);
+        nx0 = ax, nx1 = bx, ny0 = ay, ny1 = by;
+    }
     px[0] = {nx0, ny0};
     px[1] = {nx1, ny0};
     px[2] = {nx1, ny1};
@@ -69,7 +89,7 @@ void RenderContext::SpriteQuad(const Sprite& sprite, const glm::vec3 world[4], c
     TextureHandle t = assets.Texture(device, sprite.Data(), covered, repeat);
     if (!t) return;
     glm::vec2 cut[4] = {uv[0], uv[1], uv[2], uv[3]};
-    ClipAxisAligned(px, cut, view.outputSize);
+    ClipAxisAligned(px, cut, view.outputSize, device.TextureSize(t));
     batch.Quad(t, px, cut, color);
 }
 
@@ -78,7 +98,7 @@ void RenderContext::FlatQuad(const glm::vec3 world[4], glm::vec4 color) {
     glm::vec2 px[4];
     if (!ProjectQuad(view, world, px)) return;
     glm::vec2 zero[4] = {};
-    ClipAxisAligned(px, zero, view.outputSize);
+    ClipAxisAligned(px, zero, view.outputSize, glm::ivec2(0));
     batch.Quad(0, px, zero, color);
 }
 

@@ -99,3 +99,83 @@ void SplitForRepeat(const Vertex* vertices, int vertexCount, const int* indices,
 }
 
 }  // namespace pel
+
+namespace pel {
+
+namespace {
+bool Near(glm::vec2 a, glm::vec2 b, float eps) { return std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps; }
+
+// Parameters in [0, 1] where a coordinate running from `start` by `delta` crosses whole numbers,
+// with 0 and 1 at the ends.
+int Cuts(float start, float delta, float* out, int capacity) {
+    int n = 0;
+    out[n++] = 0.f;
+    if (std::abs(delta) > 1e-6f) {
+        const float end = start + delta;
+        const float lo = std::min(start, end), hi = std::max(start, end);
+        for (float k = std::floor(lo) + 1.f; k < hi - 1e-5f && n < capacity - 1; k += 1.f) {
+            float s = (k - start) / delta;
+            if (s > 1e-5f && s < 1.f - 1e-5f) out[n++] = s;
+        }
+        if (delta < 0.f) std::reverse(out + 1, out + n);
+    }
+    out[n++] = 1.f;
+    return n;
+}
+
+bool CutQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, std::vector<Vertex>& qv,
+             std::vector<int>& qi, int maxTiles) {
+    const float epsPx = 1e-2f, epsUv = 1e-4f;
+    if (!Near(a.position + c.position, b.position + d.position, epsPx)) return false;  // not a parallelogram
+    if (!Near(a.uv + c.uv, b.uv + d.uv, epsUv)) return false;
+    if (a.color != b.color || a.color != c.color || a.color != d.color) return false;
+    const glm::vec2 ds = b.uv - a.uv, dt = d.uv - a.uv;
+    const int cs = std::abs(ds.x) >= std::abs(ds.y) ? 0 : 1, ct = 1 - cs;
+    if (std::abs(ds[ct]) > epsUv || std::abs(dt[cs]) > epsUv) return false;  // slanted in the image
+    constexpr int kCap = 66;
+    float sCuts[kCap], tCuts[kCap];
+    const int ns = Cuts(a.uv[cs], ds[cs], sCuts, kCap);
+    const int nt = Cuts(a.uv[ct], dt[ct], tCuts, kCap);
+    if (ns >= kCap || nt >= kCap || (ns - 1) * (nt - 1) > maxTiles) return false;
+    const glm::vec2 ps = b.position - a.position, pt = d.position - a.position;
+    for (int i = 0; i + 1 < ns; ++i)
+        for (int j = 0; j + 1 < nt; ++j) {
+            const float s0 = sCuts[i], s1 = sCuts[i + 1], t0 = tCuts[j], t1 = tCuts[j + 1];
+            const glm::vec2 mid = a.uv + ds * ((s0 + s1) * 0.5f) + dt * ((t0 + t1) * 0.5f);
+            const glm::vec2 tile{std::floor(mid.x), std::floor(mid.y)};
+            auto corner = [&](float s, float t) {
+                Vertex v = a;
+                v.position = a.position + ps * s + pt * t;
+                v.uv = glm::clamp(a.uv + ds * s + dt * t - tile, glm::vec2(0.f), glm::vec2(1.f));
+                return v;
+            };
+            const int base = static_cast<int>(qv.size());
+            qv.push_back(corner(s0, t0));
+            qv.push_back(corner(s1, t0));
+            qv.push_back(corner(s1, t1));
+            qv.push_back(corner(s0, t1));
+            for (int k : {0, 1, 2, 0, 2, 3}) qi.push_back(base + k);
+        }
+    return true;
+}
+}  // namespace
+
+void SplitQuadsForRepeat(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                         std::vector<Vertex>& quadVertices, std::vector<int>& quadIndices,
+                         std::vector<Vertex>& triangles, int maxTiles) {
+    auto valid = [&](int i) { return i >= 0 && i < vertexCount; };
+    int t = 0;
+    while (t + 2 < indexCount) {
+        const int* q = indices + t;
+        if (t + 5 < indexCount && q[0] == q[3] && q[2] == q[4] && valid(q[0]) && valid(q[1]) && valid(q[2]) &&
+            valid(q[5]) &&
+            CutQuad(vertices[q[0]], vertices[q[1]], vertices[q[2]], vertices[q[5]], quadVertices, quadIndices, maxTiles)) {
+            t += 6;
+            continue;
+        }
+        SplitForRepeat(vertices, vertexCount, q, 3, triangles, maxTiles);
+        t += 3;
+    }
+}
+
+}  // namespace pel

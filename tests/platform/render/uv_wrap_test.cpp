@@ -84,3 +84,58 @@ TEST(UvWrap, IndexedInputAndRunawayTiling) {
 
 }  // namespace
 }  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+float QuadArea(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+    float area = 0.f;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) area += Area(v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position);
+    return area;
+}
+
+TEST(UvWrap, QuadsAreCutIntoWholeTileQuads) {
+    // A strip scrolled by 0.3 with four copies across: five pieces, three of them whole tiles.
+    // The second quad is turned 30 degrees: its tiles follow its edges.
+    const float c = std::cos(0.5236f), s = std::sin(0.5236f);
+    auto turned = [&](float x, float y) { return glm::vec2(500.f + x * c - y * s, 500.f + x * s + y * c); };
+    Vertex v[8] = {{{0, 0}, {1, 1, 1, 1}, {0.3f, 1}},   {{400, 0}, {1, 1, 1, 1}, {4.3f, 1}},
+                   {{400, 50}, {1, 1, 1, 1}, {4.3f, 0}}, {{0, 50}, {1, 1, 1, 1}, {0.3f, 0}},
+                   {turned(0, 0), {1, 0, 0, 1}, {0, 2}},  {turned(100, 0), {1, 0, 0, 1}, {1, 2}},
+                   {turned(100, 100), {1, 0, 0, 1}, {1, 0}}, {turned(0, 100), {1, 0, 0, 1}, {0, 0}}};
+    const int idx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    std::vector<Vertex> qv, tris;
+    std::vector<int> qi;
+    SplitQuadsForRepeat(v, 8, idx, 12, qv, qi, tris);
+    EXPECT_TRUE(tris.empty());
+    ASSERT_EQ(qi.size(), (5u + 2u) * 6u);
+    EXPECT_NEAR(QuadArea(qv, qi), 400.f * 50.f + 100.f * 100.f, 1.f);
+    int whole = 0;
+    for (size_t q = 0; q < qv.size(); q += 4) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_GE(qv[q + k].uv.x, 0.f);
+            EXPECT_LE(qv[q + k].uv.x, 1.f);
+        }
+        whole += qv[q].uv.x == 0.f && qv[q + 1].uv.x == 1.f;
+    }
+    EXPECT_EQ(whole, 3 + 2);
+    EXPECT_NEAR(qv[0].uv.x, 0.3f, 1e-5f);  // the first piece starts where the scroll put it
+    EXPECT_NEAR(qv[1].position.x, 0.7f / 4.f * 400.f, 1e-3f);
+}
+
+TEST(UvWrap, QuadsThatAreNotPlainFallBackToTriangles) {
+    // Corner colours differ: cut as triangles so the colours still blend correctly.
+    Vertex v[4] = {{{0, 0}, {1, 0, 0, 1}, {0, 1}}, {{100, 0}, {0, 1, 0, 1}, {2, 1}},
+                   {{100, 100}, {0, 0, 1, 1}, {2, 0}}, {{0, 100}, {1, 1, 1, 1}, {0, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    std::vector<Vertex> qv, tris;
+    std::vector<int> qi;
+    SplitQuadsForRepeat(v, 4, idx, 6, qv, qi, tris);
+    EXPECT_TRUE(qi.empty());
+    float area = 0.f;
+    for (size_t i = 0; i < tris.size(); i += 3) area += Area(tris[i].position, tris[i + 1].position, tris[i + 2].position);
+    EXPECT_NEAR(area, 10000.f, 1.f);
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -75,8 +75,11 @@ TEST_F(Particles, StartColourFadesAndTimeScaleZeroFreezes) {
     ASSERT_FALSE(Device().triangles.empty());
     const glm::vec4 first = Device().triangles[0].color;
     EXPECT_EQ(glm::vec3(first), glm::vec3(1.f, 0.5f, 0.f));
-    Frame(30);
-    EXPECT_LT(Device().triangles[0].color.a, first.a * 0.6f);
+    Frame(20);
+    const float mid = Device().triangles[0].color.a;
+    EXPECT_GT(mid, first.a * 0.8f);  // still bright a third of the way through its life
+    Frame(25);
+    EXPECT_LT(Device().triangles[0].color.a, first.a * 0.5f);  // fading near its end
     engine->GetTime().SetTimeScale(0.f);
     const glm::vec3 at = p.Particles()[0].position;
     Frame(10);

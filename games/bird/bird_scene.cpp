@@ -1,0 +1,219 @@
+#include "games/bird/bird_scene.h"
+
+#include <string>
+
+#include "games/bird/bird.h"
+#include "games/bird/bird_collider.h"
+#include "platform/anim/anim_targets.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
+#include "platform/core/engine.h"
+#include "platform/physics2d/box_collider2d.h"
+#include "platform/physics2d/circle_collider2d.h"
+#include "platform/physics2d/rigidbody2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/gradient.h"
+#include "platform/render/sprite_renderer.h"
+#include "shell/animated_background.h"
+#include "shell/game_panels.h"
+#include "shell/music_keep_loop.h"
+#include "shell/palette.h"
+
+namespace pel {
+
+namespace {
+
+// The world: the bird flies at x 0; the camera looks a little ahead of it. The playfield runs
+// from the ground's top (y -7) to the top of the view (y 10.5).
+constexpr glm::vec3 kCameraPosition{2.f, 0.5f, -10.f};
+constexpr float kCameraHalfHeight = 10.f;
+constexpr float kWorldWidth = 40.f;        // wide enough for any screen shape
+constexpr float kGroundTop = -7.f;
+constexpr float kGroundHeight = 2.5f;
+constexpr float kGroundTileWidth = 2.f;    // one ground.svg per 2 units: the texture moves with the pipes
+constexpr float kLeftBorderX = -9.f;
+
+// A pipe pair's gap is centred kGapCentre above the pair's origin, so the pair's local y range
+// (-14.6 .. -4.3) puts the gap between y -3.65 and 6.65.
+constexpr float kGapCentre = 10.95f;
+constexpr float kGapHeight = 5.f;
+constexpr float kPipeWidth = 1.9f;
+constexpr float kPipeLength = 40.f;
+constexpr glm::vec2 kCapSize{2.3f, 0.9f};
+
+constexpr float kBirdRadius = 0.55f;
+constexpr float kBirdGravityScale = 8.f;   // 20 units/s up, apex 2.5 units above in 0.25 s
+
+Entity& SpriteEntity(SceneBuilder& scene, Entity* parent, const std::string& name, const Sprite& sprite,
+                     glm::vec3 at, glm::vec2 size, int order, bool isTemplate = false) {
+    Entity& e = isTemplate ? scene.Template(name, parent) : scene.Create(name, parent);
+    e.Transform().SetLocalPosition(at);
+    e.Add<SpriteRenderer>([&](SpriteRenderer& r) {
+        r.sprite = sprite;
+        r.size = size;
+        r.sortingOrder = order;
+    });
+    return e;
+}
+
+void BuildBackdrop(SceneBuilder& scene) {
+    Entity& cam = scene.Create("Main Camera");
+    cam.Transform().SetLocalPosition(kCameraPosition);
+    cam.Add<Camera>([](Camera& c) {
+        c.orthographicSize = kCameraHalfHeight;
+        c.backgroundColor = palette::Rgb(0x4dabf7);
+    });
+
+    const float cx = kCameraPosition.x;
+    Gradient sky({{glm::vec3(palette::Rgb(0xd0ebff)), 0.f},
+                  {glm::vec3(palette::Rgb(0x8fd0ff)), 0.45f},
+                  {glm::vec3(palette::Rgb(0x4dabf7)), 1.f}},
+                 {{1.f, 0.f}});
+    SpriteEntity(scene, nullptr, "Sky", MakeGradientSprite(sky, 4, 512, GradientDirection::Vertical),
+                 {cx, kCameraPosition.y, 0.f}, {kWorldWidth, 2.f * kCameraHalfHeight}, -100);
+
+    // A skyline with bushes standing on the ground, repeated along the strip.
+    Entity& city = SpriteEntity(scene, nullptr, "City", Sprite::Load("bird/city.svg"),
+                                {cx, kGroundTop + 2.f - 0.05f, 0.f}, {kWorldWidth, 4.f}, -60);
+    city.Get<SpriteRenderer>()->tiling = {kWorldWidth / 8.f, 1.f};
+
+    const Sprite cloud = Sprite::Load("bird/cloud.svg");
+    struct CloudSpot {
+        glm::vec2 at;
+        float width;
+        float bob;
+        float alpha;
+    };
+    const CloudSpot clouds[] = {{{-2.2f, 8.2f}, 3.6f, 0.25f, 0.95f},
+                                {{4.6f, 6.4f}, 2.6f, 0.2f, 0.85f},
+                                {{8.8f, 8.9f}, 3.0f, 0.3f, 0.9f},
+                                {{0.8f, 3.9f}, 2.0f, 0.15f, 0.7f}};
+    int n = 0;
+    for (const CloudSpot& c : clouds) {
+        Entity& e = SpriteEntity(scene, nullptr, "Cloud" + std::to_string(n), cloud, {c.at, 0.f}, {c.width, 0.f}, -80);
+        e.Get<SpriteRenderer>()->color = {1.f, 1.f, 1.f, c.alpha};
+        e.Add<AnimatedBackground>([&](AnimatedBackground& a) {
+            a.maxUpAndDown = c.bob;
+            a.speed = 40.f + 15.f * static_cast<float>(n);
+            a.angle = 70.f * static_cast<float>(n);
+        });
+        ++n;
+    }
+}
+
+// The ground: the solid floor named "Square" whose texture scrolls.
+SpriteRenderer& BuildGround(SceneBuilder& scene) {
+    Entity& ground = SpriteEntity(scene, nullptr, Bird::kGroundName, Sprite::Load("bird/ground.svg"),
+                                  {kCameraPosition.x, kGroundTop - kGroundHeight * 0.5f, 0.f},
+                                  {kWorldWidth, kGroundHeight}, 10);
+    auto& renderer = *ground.Get<SpriteRenderer>();
+    renderer.tiling = {kWorldWidth / kGroundTileWidth, 1.f};
+    ground.Add<BoxCollider2D>().SetSize({kWorldWidth, kGroundHeight});
+    return renderer;
+}
+
+// One pipe (body and cap, each solid) hanging from the gap's edge; `up` is +1 for the lower
+// pipe (it rises to the gap) and -1 for the upper one.
+void PipeHalf(SceneBuilder& scene, Entity& pair, const std::string& name, const std::string& colour, float up) {
+    const float edge = kGapCentre - up * kGapHeight * 0.5f;
+    Entity& body = SpriteEntity(scene, &pair, name, Sprite::Load("bird/pipe_" + colour + ".svg"),
+                                {0.f, edge - up * kPipeLength * 0.5f, 0.f}, {kPipeWidth, kPipeLength}, 0, true);
+    body.Add<BoxCollider2D>().SetSize({kPipeWidth, kPipeLength});
+    Entity& cap = SpriteEntity(scene, &body, "Cap", Sprite::Load("bird/cap_" + colour + ".svg"),
+                               {0.f, up * (kPipeLength - kCapSize.y) * 0.5f, 0.f}, kCapSize, 1, true);
+    cap.Add<BoxCollider2D>().SetSize(kCapSize);
+}
+
+Entity& PipeTemplate(SceneBuilder& scene, const std::string& name, const std::string& colour) {
+    Entity& pair = scene.Template(name);
+    pair.SetActive(false);  // the game places a clone, then switches it on
+    PipeHalf(scene, pair, "PipeBottom", colour, 1.f);
+    PipeHalf(scene, pair, "PipeTop", colour, -1.f);
+    return pair;
+}
+
+AnimationClip FlyClip() {
+    AnimationClip fly("Bird Fly", true);
+    fly.AngleZ("Wing", {{0.f, -32.f, Ease::EaseInOut}, {0.13f, 34.f, Ease::EaseInOut}, {0.26f, -32.f}});
+    return fly;
+}
+
+AnimationClip IdleClip() {
+    AnimationClip idle("Bird Idle");
+    idle.AngleZ("Wing", {{0.f, 12.f}})
+        .Sprite("Body", {{0.f, "bird/body_hit.svg"}}, SpriteSwap());
+    return idle;
+}
+
+Entity& BuildBirdEntity(SceneBuilder& scene) {
+    Entity& bird = scene.Create("Bird");
+    bird.Add<Rigidbody2D>([](Rigidbody2D& b) {
+        b.SetGravityScale(kBirdGravityScale);
+        b.SetFixedRotation(true);
+        b.SetBullet(true);
+    });
+    bird.Add<CircleCollider2D>().SetRadius(kBirdRadius);
+    SpriteEntity(scene, &bird, "Body", Sprite::Load("bird/body.svg"), {0.f, 0.f, 0.f}, {1.7f, 0.f}, 20);
+    Entity& wing = SpriteEntity(scene, &bird, "Wing", Sprite::Load("bird/wing.svg"), {0.f, -0.02f, 0.f},
+                                {0.9f, 0.f}, 21);
+    wing.Get<SpriteRenderer>()->pivot = {0.82f, 0.58f};
+    auto& animator = bird.Add<Animator>([](Animator& a) { a.defaultState = "Bird Fly"; });
+    animator.AddState(FlyClip()).AddState(IdleClip());
+    return bird;
+}
+
+AudioSource& SoundEntity(SceneBuilder& scene, Entity& parent, const std::string& name, const char* clip) {
+    return scene.Create(name, &parent).Add<AudioSource>([&](AudioSource& a) { a.clip = SoundLibrary::Get(clip); });
+}
+
+}  // namespace
+
+void BuildBirdScene(SceneBuilder& scene) {
+    BuildBackdrop(scene);
+
+    auto& music = scene.Create("BirdMusic");
+    music.Add<MusicKeepLoop>();
+    music.Add<AudioSource>([](AudioSource& a) {
+        a.clip = SoundLibrary::Get("music_game");
+        a.loop = true;
+        a.playOnCreate = true;
+        a.volume = 0.6f;
+        a.kind = AudioSource::Kind::Music;
+    });
+
+    Entity& elements = scene.Create("ElementsContainer");
+    Entity& leftBorder = scene.Create("LeftBorder");
+    leftBorder.Transform().SetLocalPosition({kLeftBorderX, 0.f, 0.f});
+    Entity& green = PipeTemplate(scene, "PipeGreen", "green");
+    Entity& blue = PipeTemplate(scene, "PipeBlue", "blue");
+
+    SpriteRenderer& ground = BuildGround(scene);
+    Entity& birdEntity = BuildBirdEntity(scene);
+
+    GamePanelsSpec spec;
+    spec.title = "Duduz Odid";
+    spec.accent = palette::Orange;
+    spec.tutorial.enabled = true;
+    spec.tutorial.text =
+        "Tap anywhere to flap.\nFly through the gaps between the pipes.\nEvery second in the air is a point.";
+    GamePanels ui = BuildGamePanels(scene, spec);
+
+    auto& game = scene.Create("BirdGame").Add<Bird>();
+    game.pipePrefabs = {green, blue};
+    game.birdRigidbody = *birdEntity.Get<Rigidbody2D>();
+    game.birdCollider = *birdEntity.Get<CircleCollider2D>();
+    game.elementsContainer = elements;
+    game.leftBorder = leftBorder;
+    game.panelMenu = *ui.panelMenu;
+    game.score = *ui.scoreText;
+    game.gameOverScore = *ui.scoreLine;
+    game.gameOverHiScore = *ui.bestLine;
+    game.flySound = SoundEntity(scene, birdEntity, "FlySound", "flap");
+    game.hitSound = SoundEntity(scene, birdEntity, "HitSound", "hit");
+    game.ground = ground;
+
+    birdEntity.Add<BirdCollider>().bird = game;
+}
+
+}  // namespace pel

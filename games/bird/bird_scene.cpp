@@ -37,7 +37,7 @@ constexpr float kLeftBorderX = -9.f;
 // A pipe pair's gap is centred kGapCentre above the pair's origin, so the pair's local y range
 // (-14.6 .. -4.3) puts the gap between y -3.65 and 6.65.
 constexpr float kGapCentre = 10.95f;
-constexpr float kGapHeight = 5.f;
+constexpr float kGapHeight = 4.6f;
 constexpr float kPipeWidth = 1.9f;
 constexpr float kPipeLength = 40.f;
 constexpr glm::vec2 kCapSize{2.3f, 0.9f};
@@ -113,23 +113,49 @@ SpriteRenderer& BuildGround(SceneBuilder& scene) {
     return renderer;
 }
 
-// One pipe (body and cap, each solid) hanging from the gap's edge; `up` is +1 for the lower
+// A pipe's colours across its width: a dark rim, a bright highlight left of the middle, shade
+// on the right. Drawn from a few pixels stretched along the pipe, so any length stays crisp.
+struct PipeColours {
+    std::string cap;  // the cap's SVG
+    int rim, dark, light, mid, shade, deep;
+};
+const PipeColours kGreenPipe{"bird/cap_green.svg", 0x1f5f2c, 0x2b8a3e, 0x8ce99a, 0x51cf66, 0x2f9e44, 0x237032};
+const PipeColours kBluePipe{"bird/cap_blue.svg", 0x0a3d6b, 0x1864ab, 0xa5d8ff, 0x4dabf7, 0x1c7ed6, 0x0b4f8a};
+
+Sprite PipeSprite(const PipeColours& c) {
+    auto rgb = [](int hex) { return glm::vec3(palette::Rgb(hex)); };
+    Gradient across({{rgb(c.rim), 0.f},
+                     {rgb(c.rim), 0.035f},
+                     {rgb(c.dark), 0.06f},
+                     {rgb(c.light), 0.24f},
+                     {rgb(c.mid), 0.45f},
+                     {rgb(c.shade), 0.84f},
+                     {rgb(c.deep), 0.94f},
+                     {rgb(c.rim), 0.965f},
+                     {rgb(c.rim), 1.f}},
+                    {{1.f, 0.f}});
+    return MakeGradientSprite(across, 96, 4, GradientDirection::Horizontal);
+}
+
+// One pipe (body and cap, each solid) reaching to the gap's edge; `up` is +1 for the lower
 // pipe (it rises to the gap) and -1 for the upper one.
-void PipeHalf(SceneBuilder& scene, Entity& pair, const std::string& name, const std::string& colour, float up) {
+void PipeHalf(SceneBuilder& scene, Entity& pair, const std::string& name, const PipeColours& colours,
+              const Sprite& bodySprite, float up) {
     const float edge = kGapCentre - up * kGapHeight * 0.5f;
-    Entity& body = SpriteEntity(scene, &pair, name, Sprite::Load("bird/pipe_" + colour + ".svg"),
-                                {0.f, edge - up * kPipeLength * 0.5f, 0.f}, {kPipeWidth, kPipeLength}, 0, true);
+    Entity& body = SpriteEntity(scene, &pair, name, bodySprite, {0.f, edge - up * kPipeLength * 0.5f, 0.f},
+                                {kPipeWidth, kPipeLength}, 0, true);
     body.Add<BoxCollider2D>().SetSize({kPipeWidth, kPipeLength});
-    Entity& cap = SpriteEntity(scene, &body, "Cap", Sprite::Load("bird/cap_" + colour + ".svg"),
+    Entity& cap = SpriteEntity(scene, &body, "Cap", Sprite::Load(colours.cap),
                                {0.f, up * (kPipeLength - kCapSize.y) * 0.5f, 0.f}, kCapSize, 1, true);
     cap.Add<BoxCollider2D>().SetSize(kCapSize);
 }
 
-Entity& PipeTemplate(SceneBuilder& scene, const std::string& name, const std::string& colour) {
+Entity& PipeTemplate(SceneBuilder& scene, const std::string& name, const PipeColours& colours) {
     Entity& pair = scene.Template(name);
     pair.SetActive(false);  // the game places a clone, then switches it on
-    PipeHalf(scene, pair, "PipeBottom", colour, 1.f);
-    PipeHalf(scene, pair, "PipeTop", colour, -1.f);
+    const Sprite body = PipeSprite(colours);
+    PipeHalf(scene, pair, "PipeBottom", colours, body, 1.f);
+    PipeHalf(scene, pair, "PipeTop", colours, body, -1.f);
     return pair;
 }
 
@@ -185,8 +211,8 @@ void BuildBirdScene(SceneBuilder& scene) {
     Entity& elements = scene.Create("ElementsContainer");
     Entity& leftBorder = scene.Create("LeftBorder");
     leftBorder.Transform().SetLocalPosition({kLeftBorderX, 0.f, 0.f});
-    Entity& green = PipeTemplate(scene, "PipeGreen", "green");
-    Entity& blue = PipeTemplate(scene, "PipeBlue", "blue");
+    Entity& green = PipeTemplate(scene, "PipeGreen", kGreenPipe);
+    Entity& blue = PipeTemplate(scene, "PipeBlue", kBluePipe);
 
     SpriteRenderer& ground = BuildGround(scene);
     Entity& birdEntity = BuildBirdEntity(scene);
@@ -196,7 +222,7 @@ void BuildBirdScene(SceneBuilder& scene) {
     spec.accent = palette::Orange;
     spec.tutorial.enabled = true;
     spec.tutorial.text =
-        "Tap anywhere to flap.\nFly through the gaps between the pipes.\nEvery second in the air is a point.";
+        "Tap anywhere to flap.\nFly between the pipes.\nEach second in the air scores a point.";
     GamePanels ui = BuildGamePanels(scene, spec);
 
     auto& game = scene.Create("BirdGame").Add<Bird>();

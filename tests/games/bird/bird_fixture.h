@@ -30,6 +30,13 @@ public:
     }
 };
 
+// An angle in degrees brought into (-180, 180].
+inline float SignedAngle(float degrees) {
+    while (degrees > 180.f) degrees -= 360.f;
+    while (degrees <= -180.f) degrees += 360.f;
+    return degrees;
+}
+
 class BirdTest : public Headless {
 protected:
     static constexpr int kScene = 7;

@@ -1,7 +1,7 @@
 // Waiting, flapping, tilting and the running score.
 #include <cmath>
 
-#include "games/bird/bird_fixture.h"
+#include "tests/games/bird/bird_fixture.h"
 #include "platform/physics2d/physics2d_world.h"
 
 namespace pel::test {
@@ -105,11 +105,12 @@ TEST_F(BirdTest, AFlapSetsTheVelocityToExactly0And20WhateverItWas) {
     BirdTickProbe& probe = AddProbe();
     const glm::vec2 before[] = {{3.f, -12.f}, {0.f, 35.f}, {-7.5f, 0.f}, {0.f, -60.f}};
     for (glm::vec2 v : before) {
+        KeyDown(Key::Space);
+        Step();  // the flap waits for the next physics tick
+        ASSERT_TRUE(game->JumpPending());
         Body().SetPosition({0.f, 0.f});
         Body().SetVelocity(v);
         probe.velocities.clear();
-        KeyDown(Key::Space);
-        Step();
         KeyUp(Key::Space);
         while (probe.velocities.empty()) Step();
         EXPECT_EQ(probe.velocities.front(), glm::vec2(0.f, 20.f)) << "from (" << v.x << ", " << v.y << ")";
@@ -197,7 +198,7 @@ TEST_F(BirdTest, TheBirdTiltsWithItsVelocityCappedAt45Degrees) {
         Body().SetVelocity(c.velocity);
         probe.angles.clear();
         while (probe.angles.empty()) Step();
-        EXPECT_NEAR(probe.angles.front(), c.angle, 1e-3) << "velocity (" << c.velocity.x << ", " << c.velocity.y << ")";
+        EXPECT_NEAR(SignedAngle(probe.angles.front()), c.angle, 1e-3) << "velocity (" << c.velocity.x << ", " << c.velocity.y << ")";
     }
 }
 
@@ -209,8 +210,8 @@ TEST_F(BirdTest, ARealFlightRisesThenFallsAndTiltsBothWays) {
     BirdTickProbe& probe = AddProbe();
     Step(30);
     ASSERT_FALSE(probe.angles.empty());
-    EXPECT_NEAR(probe.angles.front(), 45.f, 1e-3);
-    EXPECT_NEAR(probe.angles.back(), -45.f, 1e-3);
+    EXPECT_NEAR(SignedAngle(probe.angles.front()), 45.f, 1e-3);
+    EXPECT_NEAR(SignedAngle(probe.angles.back()), -45.f, 1e-3);
     // A flap lifts the bird a good way before it comes down again.
     EXPECT_GT(BirdEntity().Transform().WorldPosition().y, -7.f);
 }

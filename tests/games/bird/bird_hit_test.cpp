@@ -1,7 +1,7 @@
 // The first collision ends the game: the ground stops the bird, a pipe drops it through.
 #include <string>
 
-#include "games/bird/bird_fixture.h"
+#include "tests/games/bird/bird_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics2d/collider2d.h"
@@ -16,7 +16,7 @@ TEST_F(BirdTest, HittingTheGroundLeavesTheBirdLyingStill) {
     TapSky();
     ASSERT_TRUE(StepUntilGameOver(2.0));
     EXPECT_FALSE(Body().Simulated());
-    EXPECT_NEAR(BirdEntity().Transform().WorldAngleZ(), -82.f, 1e-3);
+    EXPECT_NEAR(SignedAngle(BirdEntity().Transform().WorldAngleZ()), -82.f, 1e-3);
     EXPECT_EQ(BirdEntity().Get<Animator>()->CurrentState(), "Bird Idle");
     EXPECT_TRUE(bird.hitSound->IsPlaying());
     EXPECT_FALSE(bird.birdCollider->IsTrigger());
@@ -31,7 +31,7 @@ TEST_F(BirdTest, HittingTheGroundLeavesTheBirdLyingStill) {
     const std::string score = bird.score->Text();
     StepSeconds(2.0);
     EXPECT_EQ(BirdEntity().Transform().WorldPosition(), rest);
-    EXPECT_NEAR(BirdEntity().Transform().WorldAngleZ(), -82.f, 1e-3);
+    EXPECT_NEAR(SignedAngle(BirdEntity().Transform().WorldAngleZ()), -82.f, 1e-3);
     // Game over: the frame tick does nothing any more.
     EXPECT_EQ(bird.elementsContainer->Transform().WorldPosition().x, container);
     EXPECT_EQ(bird.ground->textureOffset.x, offset);
@@ -61,7 +61,7 @@ TEST_F(BirdTest, HittingAPipeDropsTheBirdThroughEverything) {
     StepSeconds(1.0);
     EXPECT_NEAR(BirdEntity().Transform().WorldPosition().y, y - 30.f, 0.7f);
     EXPECT_LT(BirdEntity().Transform().WorldPosition().y, -20.f);
-    EXPECT_NEAR(BirdEntity().Transform().WorldAngleZ(), -45.f, 1e-3);
+    EXPECT_NEAR(SignedAngle(BirdEntity().Transform().WorldAngleZ()), -45.f, 1e-3);
     EXPECT_EQ(bird.gameOverHiScore->Text(), "HI SCORE " + std::to_string(best));
 }
 

@@ -2,7 +2,7 @@
 #include <set>
 #include <string>
 
-#include "games/bird/bird_fixture.h"
+#include "tests/games/bird/bird_fixture.h"
 
 namespace pel::test {
 namespace {

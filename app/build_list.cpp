@@ -3,6 +3,7 @@
 #include "app/gallery_scene.h"
 #include "app/services_preview.h"
 #include "app/ui_gallery.h"
+#include "games/bird/bird_scene.h"
 #include "games/bricks/bricks_scene.h"
 #include "games/lumberman/lumberman_scene.h"
 #include "shell/menu_scene.h"
@@ -14,6 +15,7 @@ BuildList MakeBuildList() {
     list.Add({0, "Menu", "scenes/Menu", BuildMenuScene});
     list.Add({1, "Lumberman", "scenes/Lumberman", BuildLumbermanScene});
     list.Add({4, "Bricks", "scenes/Bricks", bricks::BuildBricksScene});
+    list.Add({7, "Bird", "scenes/Bird", BuildBirdScene});
     list.Add({100, "Gallery", "scenes/Gallery", BuildGalleryScene, false});
     list.Add({101, "UiGallery", "scenes/UiGallery", BuildUiGallery, false});
     list.Add({102, "Services", "scenes/Services", BuildServicesPreview, false});

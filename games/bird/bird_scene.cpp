@@ -70,7 +70,7 @@ void BuildBackdrop(SceneBuilder& scene) {
                   {glm::vec3(palette::Rgb(0x8fd0ff)), 0.45f},
                   {glm::vec3(palette::Rgb(0x4dabf7)), 1.f}},
                  {{1.f, 0.f}});
-    SpriteEntity(scene, nullptr, "Sky", MakeGradientSprite(sky, 4, 512, GradientDirection::Vertical),
+    SpriteEntity(scene, nullptr, "Sky", MakeGradientSprite(sky, 64, 512, GradientDirection::Vertical),
                  {cx, kCameraPosition.y, 0.f}, {kWorldWidth, 2.f * kCameraHalfHeight}, -100);
 
     // A skyline with bushes standing on the ground, repeated along the strip.
@@ -134,7 +134,7 @@ Sprite PipeSprite(const PipeColours& c) {
                      {rgb(c.rim), 0.965f},
                      {rgb(c.rim), 1.f}},
                     {{1.f, 0.f}});
-    return MakeGradientSprite(across, 96, 4, GradientDirection::Horizontal);
+    return MakeGradientSprite(across, 96, 64, GradientDirection::Horizontal);
 }
 
 // One pipe (body and cap, each solid) reaching to the gap's edge; `up` is +1 for the lower

@@ -6,6 +6,7 @@
 #include "games/bird/bird_scene.h"
 #include "games/bricks/bricks_scene.h"
 #include "games/lumberman/lumberman_scene.h"
+#include "games/sortit/sort_it_scene.h"
 #include "shell/menu_scene.h"
 
 namespace pel {
@@ -14,6 +15,7 @@ BuildList MakeBuildList() {
     BuildList list;
     list.Add({0, "Menu", "scenes/Menu", BuildMenuScene});
     list.Add({1, "Lumberman", "scenes/Lumberman", BuildLumbermanScene});
+    list.Add({2, "SortIt", "scenes/SortIt", BuildSortItScene});
     list.Add({4, "Bricks", "scenes/Bricks", bricks::BuildBricksScene});
     list.Add({7, "Bird", "scenes/Bird", BuildBirdScene});
     list.Add({100, "Gallery", "scenes/Gallery", BuildGalleryScene, false});

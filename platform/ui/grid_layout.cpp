@@ -66,21 +66,29 @@ void GridLayout::Arrange(const std::vector<UiRect*>& children, Area area, std::v
     const float startY = area.y + (area.height - blockH) * align.y;
     const bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
     const bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
+    // The last line along the start axis, when it is not full, may be centred in the block.
+    const bool horizontal = startAxis == Axis::Horizontal;
+    const int perLine = horizontal ? grid.x : grid.y;
+    const int lastLine = (n - 1) / perLine;
+    const int inLastLine = n - lastLine * perLine;
+    const float shift = centerPartialRow ? static_cast<float>(perLine - inLastLine) * 0.5f : 0.f;
     cells.assign(static_cast<size_t>(n), Cell{});
     for (int i = 0; i < n; ++i) {
         int x, y;
-        if (startAxis == Axis::Horizontal) {
+        if (horizontal) {
             x = i % grid.x;
             y = i / grid.x;
         } else {
             y = i % grid.y;
             x = i / grid.y;
         }
-        if (fromRight) x = grid.x - 1 - x;
-        if (fromBottom) y = grid.y - 1 - y;
-        cells[static_cast<size_t>(i)] = {startX + static_cast<float>(x) * (cellSize.x + spacing.x),
-                                         startY + static_cast<float>(y) * (cellSize.y + spacing.y), cellSize.x,
-                                         cellSize.y};
+        const bool inPartial = (horizontal ? y : x) == lastLine;
+        float fx = static_cast<float>(fromRight ? grid.x - 1 - x : x);
+        float fy = static_cast<float>(fromBottom ? grid.y - 1 - y : y);
+        if (inPartial && horizontal) fx += fromRight ? -shift : shift;
+        if (inPartial && !horizontal) fy += fromBottom ? -shift : shift;
+        cells[static_cast<size_t>(i)] = {startX + fx * (cellSize.x + spacing.x), startY + fy * (cellSize.y + spacing.y),
+                                         cellSize.x, cellSize.y};
     }
 }
 
@@ -89,6 +97,7 @@ uint64_t GridLayout::SettingsHash() const {
     h = Mix(Mix(h, spacing.x), spacing.y);
     h = Mix(h, static_cast<uint64_t>(startCorner) | static_cast<uint64_t>(startAxis) << 4 |
                    static_cast<uint64_t>(constraint) << 8);
+    h = Mix(h, static_cast<uint64_t>(centerPartialRow));
     return Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(constraintCount)));
 }
 

@@ -3,7 +3,8 @@
 // the number of columns is fixed (FixedColumnCount), follows from a fixed number of rows
 // (FixedRowCount), or is as many as fit in the width inside the padding (Flexible: the row
 // wraps). The block of used cells is placed by `childAlignment` (MiddleCenter centres it).
-// Every child gets the cell size.
+// Every child gets the cell size. With `centerPartialRow` a last row (or, filling vertically, a
+// last column) that is not full is centred in the block instead of starting at its corner.
 
 #include "platform/ui/layout_group.h"
 
@@ -21,6 +22,7 @@ public:
     Axis startAxis = Axis::Horizontal;
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
+    bool centerPartialRow = false;
 
     // Columns and rows the current children use.
     glm::ivec2 GridSize() const;

@@ -123,6 +123,39 @@ TEST_F(Layouts, GridWrapsByWidthFromTheStartCorner) {
     Expect(Rect("Cell3"), {540.f, 1140.f, 200.f, 100.f}, "the second row is above");
 }
 
+TEST_F(Layouts, GridCentresAPartialLastLineWhenAsked) {
+    Entity& box = Container();
+    GridLayout& g = box.Add<GridLayout>();
+    g.cellSize = {200.f, 100.f};
+    g.spacing = {40.f, 20.f};
+    g.constraint = GridLayout::Constraint::FixedColumnCount;
+    g.constraintCount = 3;
+    for (int i = 0; i < 5; ++i) Child(box, "Cell" + std::to_string(i), {10.f, 10.f});
+    g.RebuildImmediate();
+    Expect(Rect("Cell3"), {40.f, 1040.f, 200.f, 100.f}, "off: the short row starts at the corner");
+
+    g.centerPartialRow = true;
+    Step();  // a settings change is seen by the container itself
+    // One cell missing: the two cells move half a step (120) to the right.
+    Expect(Rect("Cell3"), {160.f, 1040.f, 200.f, 100.f}, "short row centred");
+    Expect(Rect("Cell4"), {400.f, 1040.f, 200.f, 100.f}, "short row centred");
+    Expect(Rect("Cell0"), {40.f, 1160.f, 200.f, 100.f}, "full rows stay");
+
+    g.startCorner = GridLayout::Corner::UpperRight;
+    g.RebuildImmediate();
+    Expect(Rect("Cell3"), {400.f, 1040.f, 200.f, 100.f}, "from the right: centred leftwards");
+    Expect(Rect("Cell4"), {160.f, 1040.f, 200.f, 100.f}, "from the right: centred leftwards");
+
+    g.startCorner = GridLayout::Corner::UpperLeft;
+    g.startAxis = GridLayout::Axis::Vertical;
+    g.constraint = GridLayout::Constraint::FixedRowCount;
+    g.constraintCount = 3;
+    g.RebuildImmediate();
+    // Columns of three: the second column holds two, moved down half a step (60).
+    Expect(Rect("Cell3"), {280.f, 1100.f, 200.f, 100.f}, "vertical filling: short column centred");
+    Expect(Rect("Cell0"), {40.f, 1160.f, 200.f, 100.f}, "vertical filling: full column stays");
+}
+
 TEST_F(Layouts, RebuildImmediateMakesWorldPositionsFinalAndNewChildrenAreLaidOutByTheNextFrame) {
     Entity& box = Container();
     HorizontalLayout& h = box.Add<HorizontalLayout>();

@@ -9,7 +9,7 @@ const std::vector<MenuGame>& MenuGames() {
     static const std::vector<MenuGame> games = {
         // scene, display name, icon, tile colour, leaderboard id
         {1, "Lumberman", "lumberman/icon.svg", palette::Rgb(0x96f2d7), G::Lumberman},
-        {2, "Vado Vo", "sortit/icon.svg", palette::Rgb(0xa5d8ff), G::SortItStandard},
+        {2, "Vado Vo", "sortit/icon.svg", palette::Rgb(0xfcc2d7), G::SortItStandard},
         {4, "Brick Breaker", "bricks/icon.svg", palette::Rgb(0xd0bfff), G::BrickBreaker},
         {7, "Duduz Odid", "bird/icon.svg", palette::Rgb(0xa5d8ff), G::SlackBird},
     };

@@ -3,6 +3,7 @@
 #include "app/gallery_scene.h"
 #include "app/services_preview.h"
 #include "app/ui_gallery.h"
+#include "games/basketball/basketball_scene.h"
 #include "games/bird/bird_scene.h"
 #include "games/bricks/bricks_scene.h"
 #include "games/lumberman/lumberman_scene.h"
@@ -17,6 +18,7 @@ BuildList MakeBuildList() {
     list.Add({1, "Lumberman", "scenes/Lumberman", BuildLumbermanScene});
     list.Add({2, "SortIt", "scenes/SortIt", BuildSortItScene});
     list.Add({4, "Bricks", "scenes/Bricks", bricks::BuildBricksScene});
+    list.Add({5, "Basketball", "scenes/Basketball", BuildBasketballScene});
     list.Add({7, "Bird", "scenes/Bird", BuildBirdScene});
     list.Add({100, "Gallery", "scenes/Gallery", BuildGalleryScene, false});
     list.Add({101, "UiGallery", "scenes/UiGallery", BuildUiGallery, false});

@@ -138,7 +138,7 @@ Entity& AddSettingsPanel(SceneBuilder& scene, Entity& canvas) {
 
 void BuildMenuScene(SceneBuilder& scene) {
     AddSoundManager(scene);
-    // The persistent ad, consent and analytics services (their own issue adds them here).
+    // The persistent ad, consent and analytics services (services/menu_services.cpp).
     if (auto& services = ShellServices().menuServices) services(scene);
     AddMusic(scene);
 
@@ -214,6 +214,8 @@ void BuildMenuScene(SceneBuilder& scene) {
     // The gear comes before the settings panel in the canvas, so the open panel covers it.
     Button& gear = ui::AddRoundButton(scene, canvas, "SettingsButton", {palette::White, palette::Rgb(0xb197fc),
                                       palette::Purple}, "shell/gear.svg", 150.f, {1.f, 1.f}, {-115.f, -115.f});
+    // The services' controls (the privacy button), under the settings panel too.
+    if (auto& controls = ShellServices().menuControls) controls(scene, canvas);
     Entity& settings = AddSettingsPanel(scene, canvas);
     gear.GetEntity().Add<ButtonSettingsMenu>([&](ButtonSettingsMenu& s) {
         s.settingsMenuButtonType = ButtonSettingsMenu::SettingsMenuButtonType::Show;

@@ -4,6 +4,7 @@
 
 #include "services/ads_manager.h"
 #include "services/analytics_controller.h"
+#include "services/menu_services.h"
 
 namespace pel {
 
@@ -23,6 +24,8 @@ ShellServiceHooks ProductHooks() {
         return true;
     };
     h.storeBuild = [] { return static_cast<StoreBuild>(AdsManager::mobilePlatform); };
+    h.menuServices = AddMenuServices;
+    h.menuControls = AddPrivacyButton;
     return h;
 }
 }  // namespace

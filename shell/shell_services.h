@@ -3,13 +3,15 @@
 // AdsManager and AnalyticsController through their static Instance; a hook returns false when
 // that Instance is empty, so every caller works while a service is absent: no ad is offered,
 // no event is sent. Tests put fakes in the same slots (ScopedShellServices restores what was
-// there), and `menuServices` is where the services add their entities to the menu scene.
+// there), and `menuServices` / `menuControls` are where the services add their entities and
+// their privacy button to the menu scene.
 
 #include <functional>
 #include <string>
 
 namespace pel {
 
+class Entity;
 class SceneBuilder;
 
 // The store build. Values as the ad manager's MobilePlatform.
@@ -27,6 +29,9 @@ struct ShellServiceHooks {
     // ConsentController) to the menu scene; called by the menu builder right after it made the
     // SoundManager, on every load of the menu (later copies remove themselves).
     std::function<void(SceneBuilder& menu)> menuServices;
+    // Adds the services' controls to the menu canvas (the privacy button); called after the
+    // settings gear is made and before the settings panel, so the open panel covers them.
+    std::function<void(SceneBuilder& menu, Entity& canvas)> menuControls;
 };
 
 // The hooks of this program run.

@@ -15,14 +15,14 @@ namespace pel {
 namespace {
 // Games of this bundle that the house adverts promote, in turn.
 const AdCreative kCreatives[] = {
-    {"Lumberman", "Chop left, chop right, mind the branches!", {0.91f, 0.45f, 0.20f, 1.f}},
-    {"Vado Vo", "Sort the balls until every tube holds one colour", {0.42f, 0.36f, 0.90f, 1.f}},
-    {"Didiz Ud", "Stack the blocks as high as you dare", {0.13f, 0.62f, 0.58f, 1.f}},
-    {"Brick Breaker", "Fourteen levels of bricks and beyond", {0.88f, 0.25f, 0.42f, 1.f}},
-    {"Basketball", "Tap, bounce, score through every hoop", {0.94f, 0.52f, 0.10f, 1.f}},
-    {"Zovada rir Oduvo", "Land your ship on the target planet", {0.20f, 0.45f, 0.85f, 1.f}},
-    {"Duduz Odid", "Flap through the pipes as long as you can", {0.26f, 0.66f, 0.30f, 1.f}},
-    {"Rirov Evo", "Bounce the cat up an endless tower", {0.80f, 0.33f, 0.72f, 1.f}},
+    {"Lumberman", "Chop left, chop right, mind the branches!", {0.91f, 0.45f, 0.20f, 1.f}, "Lumberman"},
+    {"Vado Vo", "Sort the balls until every tube holds one colour", {0.42f, 0.36f, 0.90f, 1.f}, "SortIt"},
+    {"Didiz Ud", "Stack the blocks as high as you dare", {0.13f, 0.62f, 0.58f, 1.f}, "StackIt"},
+    {"Brick Breaker", "Fourteen levels of bricks and beyond", {0.88f, 0.25f, 0.42f, 1.f}, "Bricks"},
+    {"Basketball", "Tap, bounce, score through every hoop", {0.94f, 0.52f, 0.10f, 1.f}, "Basketball"},
+    {"Zovada rir Oduvo", "Land your ship on the target planet", {0.20f, 0.45f, 0.85f, 1.f}, "Aliens"},
+    {"Duduz Odid", "Flap through the pipes as long as you can", {0.26f, 0.66f, 0.30f, 1.f}, "Bird"},
+    {"Rirov Evo", "Bounce the cat up an endless tower", {0.80f, 0.33f, 0.72f, 1.f}, "JumpyCat"},
 };
 constexpr int kCreativeCount = static_cast<int>(sizeof(kCreatives) / sizeof(kCreatives[0]));
 
@@ -44,8 +44,9 @@ void SetActive(Entity* root, std::string_view path, bool on) {
 std::string Initial(const std::string& title) { return title.empty() ? std::string() : title.substr(0, 1); }
 }  // namespace
 
-const AdCreative& CreativeFor(int showIndex) {
+const AdCreative& CreativeFor(int showIndex, const std::string& activeScene) {
     int i = showIndex < 0 ? 0 : showIndex % kCreativeCount;
+    if (!activeScene.empty() && kCreatives[i].scene == activeScene) i = (i + 1) % kCreativeCount;
     return kCreatives[i];
 }
 
@@ -57,6 +58,7 @@ bool AdPresenter::Begin(AdShowRequest request) {
     showing_ = true;
     remaining_ = std::max(0.0, request_.seconds);
     shownSecond_ = static_cast<int>(std::ceil(remaining_ - 1e-9));
+    creative_ = &CreativeFor(shows_, engine_.ActiveSceneName());
     ++shows_;
     engine_.PushOverlayHold();
     RefreshAdvert();

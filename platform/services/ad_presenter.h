@@ -18,13 +18,16 @@
 
 namespace pel {
 
-// What an advert card advertises: one of the bundle's games.
+// What an advert card advertises: one of the bundle's games (`scene`: its build-list name).
 struct AdCreative {
     std::string title;
     std::string tagline;
     glm::vec4 color;
+    std::string scene;
 };
-const AdCreative& CreativeFor(int showIndex);
+// The bundle's games in turn; the game being played (`activeScene`) is passed over, so an
+// advert never promotes the game it interrupts.
+const AdCreative& CreativeFor(int showIndex, const std::string& activeScene = "");
 
 enum class AdKind { Interstitial, Rewarded };
 
@@ -45,7 +48,7 @@ public:
     bool Showing() const { return showing_; }
     AdKind Kind() const { return request_.kind; }
     const std::string& Placement() const { return request_.placementId; }
-    const AdCreative& Creative() const { return CreativeFor(shows_ - 1); }
+    const AdCreative& Creative() const { return *creative_; }
     double SecondsLeft() const { return remaining_; }
     // Interstitial: once the countdown ran out. Rewarded: at once (closing early skips it).
     bool CloseAvailable() const;
@@ -82,6 +85,7 @@ private:
     double remaining_ = 0.0;
     int shownSecond_ = -1;
     int shows_ = 0;
+    const AdCreative* creative_ = &CreativeFor(0);
     bool bannerShown_ = false;
     BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
     std::string bannerPlacement_;

@@ -30,10 +30,11 @@ void LocalAnalytics::LogEvent(const std::string& name, const std::vector<Analyti
     if (!collecting_) return;
     AnalyticsRecord record{engine_.GetTime().UtcNow().Iso8601(), name, parameters};
     if (!path_.empty()) {
-        nlohmann::json line;
+        // The documented keys first, in their documented order; the user properties after them.
+        nlohmann::ordered_json line;
         line["time"] = record.time;
         line["event"] = record.event;
-        line["params"] = nlohmann::json::object();
+        line["params"] = nlohmann::ordered_json::object();
         for (const auto& p : parameters) line["params"][p.name] = p.value;
         if (!userProperties_.empty()) line["userProperties"] = userProperties_;
         std::ofstream out(path_, std::ios::app);

@@ -347,5 +347,20 @@ TEST(PlacementKinds, KindComesFromTheId) {
     EXPECT_EQ(PlacementKindOf("INTERSTITIAL_ANDROID-4823016"), PlacementKind::Interstitial);
 }
 
+// House adverts take the bundle's games in turn and pass over the game being played.
+TEST(AdCreatives, TheGameBeingPlayedIsNeverAdvertised) {
+    std::vector<std::string> turn;
+    for (int show = 0; show < 8; ++show) turn.push_back(CreativeFor(show).title);
+    EXPECT_EQ(turn.front(), "Lumberman");
+    EXPECT_EQ(CreativeFor(8).title, turn.front()) << "the turn comes round again";
+    for (int show = 0; show < 8; ++show) {
+        const AdCreative& own = CreativeFor(show);
+        const AdCreative& shown = CreativeFor(show, own.scene);
+        EXPECT_NE(shown.scene, own.scene) << own.title;
+        EXPECT_EQ(shown.title, turn[static_cast<size_t>(show + 1) % turn.size()]);
+        EXPECT_EQ(CreativeFor(show, "Menu").title, own.title);
+    }
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -271,11 +271,14 @@ void BuildBasketballScene(SceneBuilder& scene) {
     spec.mode.enabled = true;
     spec.mode.modes = {"STANDARD", "ARCADE"};
     spec.tutorial.enabled = true;
-    spec.tutorial.text =
-        "Tap the left or right half to throw the ball up that way.\nDrop it into the hoop from above!\n"
-        "Standard: 10 seconds for each basket.";
+    spec.tutorial.text = "Tap left or right to throw.\nDrop the ball in from above!\nStandard: 10 s per basket.";
     GamePanels ui = BuildGamePanels(scene, spec);
     if (ui.scoreText) ui.scoreText->fontSize = 130.f;
+    if (Entity* card = ui.modePanel ? ui.modePanel->FindChild("Card") : nullptr) {
+        const float bottom = -0.5f * card->Get<UiRect>()->sizeDelta.y;
+        ui::AddLabel(scene, *card, "ModeHint", "Standard: 10 seconds per basket\nArcade: no clock, just play", 46.f,
+                     palette::InkSoft, {700.f, 150.f}, {0.f, bottom + 150.f}, false);
+    }
 
     // The timer bar under the score.
     auto& track = ui::AddImage(scene, *ui.hud, "TimerTrack", palette::Rgb(0x000000, 0.3f), {720.f, 64.f});

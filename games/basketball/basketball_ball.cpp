@@ -184,9 +184,7 @@ void BasketballBall::OverlapBegin(const Overlap& overlap) {
     const float y = Transform().WorldPosition().y;
     const double clock = GetTime().GameClock();
 
-    // Copies: OnScore may change the list's hoops, never the list itself, but stay safe.
-    const std::vector<Ref<BasketballBoard>> walk = boards;
-    for (auto& board : walk) {
+    for (auto& board : boards) {
         if (!board || !board->netCollider || board->netCollider.Get() != c) continue;
         if (clock - skipTime < 3.0) return;  // entered a net from below less than 3 s ago
         if (board->Scored()) continue;

@@ -257,12 +257,10 @@ TEST_F(BasketballTest, TheSideWrapKeepsHeightAndVelocity) {
         bool wrapped = false;
         for (int i = 0; i < 60 && !wrapped; ++i) {
             const glm::vec2 p0 = Body().Position(), v0 = Body().Velocity();
-            const uint64_t steps0 = engine->FrameIndex();
             Step();
             const glm::vec2 p1 = Body().Position(), v1 = Body().Velocity();
             if ((p1.x > 0.f) == (p0.x > 0.f)) continue;
             wrapped = true;
-            (void)steps0;
             // One physics step ran: gravity and drag, nothing else.
             glm::vec2 v = (v0 + glm::vec2(0.f, -9.81f) * h) / (1.f + h * drag);
             EXPECT_NEAR(p1.x, arrivalX, 1e-4f) << c.arrival;

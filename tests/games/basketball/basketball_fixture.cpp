@@ -48,15 +48,12 @@ void BasketballTest::DropThroughNet(BasketballBoard& hoop, float frames) {
     Step(static_cast<int>(frames));
 }
 
-Entity* BasketballTest::Panel(const char* name) { return Find(name); }
-
 void BasketballTest::TapButton(const char* path) {
-    Entity* canvas = Find(path);
-    // Paths start with the canvas's name; FindEntity takes the root, FindDescendant the rest.
-    std::string p(path);
-    size_t slash = p.find('/');
+    // The first name is a root entity, the rest a path below it.
+    const std::string p(path);
+    const size_t slash = p.find('/');
     Entity* root = Find(p.substr(0, slash));
-    Entity* e = root ? root->FindDescendant(p.substr(slash + 1)) : canvas;
+    Entity* e = root && slash != std::string::npos ? root->FindDescendant(p.substr(slash + 1)) : root;
     ASSERT_NE(e, nullptr) << path;
     glm::vec2 c = e->Get<UiRect>()->ScreenRect().Center();
     Tap(c.x, c.y);

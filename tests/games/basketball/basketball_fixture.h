@@ -27,9 +27,8 @@ protected:
     void PlaceBall(glm::vec2 position, glm::vec2 velocity);
     // Drops the ball into the live hoop's net from above and runs frames until it has passed.
     void DropThroughNet(BasketballBoard& hoop, float frames = 40);
+    // Taps the middle of an interface element: "Canvas/Panel/Card/Button".
     void TapButton(const char* path);
-    void TapScreen(float x, float y) { Tap(x, y); }
-    Entity* Panel(const char* name);
     // One frame of a simple player: taps when the ball is low, toward the hoop. Returns the
     // x of the tap, or a negative value when it does not tap.
     float PlayerTap();

@@ -42,11 +42,27 @@ void AddMusic(SceneBuilder& scene) {
     });
 }
 
-void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game) {
+// Columns and tile scale for a number of tiles: two big columns for a few games, three
+// smaller ones once the games would not fit the screen in two.
+struct TileGrid {
+    int columns;
+    float scale;
+};
+TileGrid GridFor(int tiles) {
+    if (tiles <= 4) return {2, 1.f};
+    if (tiles <= 9) return {3, 0.66f};
+    return {3, 0.56f};
+}
+
+void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game, float scale) {
     const ui::ButtonStyle tileStyle{palette::White, palette::Rgb(0xb197fc), palette::Ink};
+    // The grid sizes the tile; its body keeps the design size and is scaled to fit the cell.
     auto& tile = scene.Create("Tile_" + game.displayName, &grid);
-    tile.Add<UiRect>().SetSize(kTileSize);
-    tile.Add<Image>([&](Image& lip) {
+    tile.Add<UiRect>().SetSize(kTileSize * scale);
+    auto& body = scene.Create("Body", &tile);
+    body.Add<UiRect>().SetCentered(kTileSize);
+    body.Transform().SetLocalScale({scale, scale, 1.f});
+    body.Add<Image>([&](Image& lip) {
         lip.shape = Image::Shape::RoundedRect;
         lip.cornerRadius = 52.f;
         lip.color = tileStyle.lip;
@@ -54,7 +70,7 @@ void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game) {
         lip.shadowOffset = {0.f, -12.f};
         lip.shadowBlur = 24.f;
     });
-    auto& face = scene.Create("Face", &tile);
+    auto& face = scene.Create("Face", &body);
     face.Add<UiRect>().SetStretch(0.f, 14.f, 0.f, 0.f);
     auto& faceImage = face.Add<Image>([&](Image& f) {
         f.shape = Image::Shape::RoundedRect;
@@ -73,7 +89,8 @@ void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game) {
 
     Button& board = ui::AddRoundButton(scene, tile, "LeaderboardButton",
                                        {palette::Yellow, palette::Rgb(0xe67700), palette::White}, "shell/trophy.svg",
-                                       118.f, {1.f, 1.f}, {-22.f, -22.f});
+                                       118.f, {1.f, 1.f}, glm::vec2(-22.f, -22.f) * scale);
+    board.GetEntity().Transform().SetLocalScale({scale, scale, 1.f});
     board.GetEntity().Add<ButtonLeaderboardMenu>([&](ButtonLeaderboardMenu& b) {
         b.gameId = game.gameId;
         b.button = board;
@@ -194,21 +211,22 @@ void BuildMenuScene(SceneBuilder& scene) {
         l.color = palette::Rgb(0xffffff, 0.85f);
     });
 
-    auto& grid = ui::AddAnchored(scene, canvas, "Games", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -520.f}, {960.f, 1300.f});
-    grid.Add<GridLayout>([](GridLayout& g) {
-        g.cellSize = kTileSize;
-        g.spacing = {44.f, 50.f};
-        g.constraint = GridLayout::Constraint::FixedColumnCount;
-        g.constraintCount = 2;
-        g.childAlignment = UiAlign::UpperCenter;
-    });
     const BuildList& scenes = scene.GetEngine().Scenes();
-    int tiles = 0;
+    std::vector<const MenuGame*> shown;
     for (const MenuGame& game : MenuGames())
-        if (scenes.ByIndex(game.sceneIndex)) {
-            AddTile(scene, grid, game);
-            ++tiles;
-        }
+        if (scenes.ByIndex(game.sceneIndex)) shown.push_back(&game);
+    const int tiles = static_cast<int>(shown.size());
+    const TileGrid layout = GridFor(tiles);
+    auto& grid = ui::AddAnchored(scene, canvas, "Games", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -520.f}, {1000.f, 1300.f});
+    grid.Add<GridLayout>([&](GridLayout& g) {
+        g.cellSize = kTileSize * layout.scale;
+        g.spacing = glm::vec2(44.f, 50.f) * layout.scale;
+        g.constraint = GridLayout::Constraint::FixedColumnCount;
+        g.constraintCount = layout.columns;
+        g.childAlignment = UiAlign::UpperCenter;
+        g.centerPartialRow = true;
+    });
+    for (const MenuGame* game : shown) AddTile(scene, grid, *game, layout.scale);
     Log::Info("menu: {} games", tiles);
 
     // The gear comes before the settings panel in the canvas, so the open panel covers it.

@@ -65,7 +65,7 @@ TEST_F(MenuTest, ATilePerGameInTheBuildListWithItsLeaderboardButton) {
         Entity* board = tile->FindChild("LeaderboardButton");
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->Get<ButtonLeaderboardMenu>()->gameId, g.gameId);
-        Entity* name = tile->FindDescendant("Face/Name");
+        Entity* name = tile->FindDescendant("Body/Face/Name");
         EXPECT_EQ(name->Get<Label>()->Text(), g.displayName);
     }
     // A table line whose scene is not built yet shows no tile.

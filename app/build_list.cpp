@@ -6,6 +6,7 @@
 #include "games/basketball/basketball_scene.h"
 #include "games/bird/bird_scene.h"
 #include "games/bricks/bricks_scene.h"
+#include "games/jumpycat/jumpycat_scene.h"
 #include "games/lumberman/lumberman_scene.h"
 #include "games/sortit/sort_it_scene.h"
 #include "shell/menu_scene.h"
@@ -20,6 +21,7 @@ BuildList MakeBuildList() {
     list.Add({4, "Bricks", "scenes/Bricks", bricks::BuildBricksScene});
     list.Add({5, "Basketball", "scenes/Basketball", BuildBasketballScene});
     list.Add({7, "Bird", "scenes/Bird", BuildBirdScene});
+    list.Add({8, "JumpyCat", "scenes/JumpyCat", BuildJumpyCatScene});
     list.Add({100, "Gallery", "scenes/Gallery", BuildGalleryScene, false});
     list.Add({101, "UiGallery", "scenes/UiGallery", BuildUiGallery, false});
     list.Add({102, "Services", "scenes/Services", BuildServicesPreview, false});

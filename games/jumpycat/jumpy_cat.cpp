@@ -1,0 +1,124 @@
+#include "games/jumpycat/jumpy_cat.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/dump.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "shell/stored_values.h"
+
+namespace pel {
+
+float JumpyCat::worldWidth = 10.f;
+float JumpyCat::worldHeight = 22.f;
+bool JumpyCat::backgroundLeft = true;
+
+namespace {
+[[maybe_unused]] const bool kReset = [] {
+    Engine::RegisterStaticReset([] {
+        JumpyCat::worldWidth = 10.f;
+        JumpyCat::worldHeight = 22.f;
+        JumpyCat::backgroundLeft = true;
+    });
+    return true;
+}();
+}  // namespace
+
+void JumpyCat::OnCreate() {
+    GetTime().SetTimeScale(1.f);
+    _timeScale = GetTime().TimeScale();
+}
+
+void JumpyCat::OnStart() {
+    rb = GetEntity().Get<Rigidbody2D>();
+    defaultScale = Transform().LocalScale();
+    if (Camera* cam = Camera::Main()) worldWidth = cam->orthographicSize * cam->Aspect() + 1.f;
+    if (background)
+        background->Transform().SetLocalScale(backgroundLeft ? glm::vec3(1.f, 1.f, 1.f) : glm::vec3(-1.f, 1.f, 1.f));
+    backgroundLeft = !backgroundLeft;
+}
+
+void JumpyCat::FrameTick() {
+    if (panelMenu && (PanelMenu::IsShown(panelMenu->panelMenu) || PanelMenu::IsShown(panelMenu->panelGameOver)))
+        return;
+
+    // Pace.
+    _timeScale = 1.f + _timeScaleIncrement * static_cast<float>(blocksJumped) -
+                 _clockPower * static_cast<float>(_clocksCollected);
+    _timeScale = std::clamp(_timeScale, 1.f, _maxTimeScale);
+    GetTime().SetTimeScale(_timeScale);
+
+    // Steering by screen half; a touch at exactly half the width steers left.
+    Input& in = GetInput();
+    if (in.PointerHeld() && !PanelMenu::IsPointerOverUI()) {
+        const int half = GetEngine().ScreenSize().x / 2;
+        movement = in.PointerPosition().x > static_cast<float>(half) ? movementSpeed : -movementSpeed;
+        if (movement > 0.f)
+            Transform().SetLocalScale({-defaultScale.x, defaultScale.y, defaultScale.z});
+        else if (movement < 0.f)
+            Transform().SetLocalScale(defaultScale);
+    } else {
+        movement = 0.f;
+    }
+
+    // Wrap-around at the sides; the body keeps its velocity.
+    glm::vec3 p = Transform().WorldPosition();
+    if (p.x > worldWidth)
+        Transform().SetWorldPosition({-worldWidth, p.y, p.z});
+    else if (p.x < -worldWidth)
+        Transform().SetWorldPosition({worldWidth, p.y, p.z});
+
+    // Fallen too far below the camera.
+    if (Camera* cam = Camera::Main()) {
+        if (Transform().WorldPosition().y - cam->Transform().WorldPosition().y < -worldHeight) OnGameOver();
+    }
+}
+
+void JumpyCat::PhysicsTick() {
+    if (rb) rb->SetVelocity({movement, rb->Velocity().y});
+}
+
+void JumpyCat::OverlapBegin(const Overlap& overlap) {
+    Entity* other = overlap.otherEntity.Get();
+    if (!other) return;
+    const std::string& name = other->Name();
+    if (name.find("Rocket") != std::string::npos) {
+        if (rb) rb->SetVelocity({rb->Velocity().x, kRocketSpeed});
+        if (animator) animator->Play("Jump", 0, 0.f);
+        if (rocketCollectedSound) rocketCollectedSound->Play();
+        GetEngine().Destroy(*other);
+    } else if (name.find("Clock") != std::string::npos) {
+        ++_clocksCollected;
+        if (clockCollectedSound) clockCollectedSound->Play();
+        GetEngine().Destroy(*other);
+    }
+}
+
+void JumpyCat::AddScorePoint() {
+    ++blocksJumped;
+    if (scoreText) scoreText->SetText(std::to_string(blocksJumped));
+}
+
+void JumpyCat::OnGameOver() {
+    const int32_t score = blocksJumped;
+    const int32_t best = ReadStoredCount(GetPrefs(), kHighScoreKey, 0);
+    if (score > best) GetPrefs().SetInt(kHighScoreKey, score);
+    if (gameOverSound) gameOverSound->Play();
+    if (gameMusic) gameMusic->Stop();
+    if (gameOverScore) gameOverScore->SetText("Your Score " + std::to_string(score));
+    if (gameOverHiScore) gameOverHiScore->SetText("Your Hi Score " + std::to_string(best));
+    if (panelMenu && panelMenu->panelGameOver) panelMenu->panelGameOver->SetActive(true);
+}
+
+void JumpyCat::DumpFields(FieldSink& out) const {
+    out.Field("blocksJumped", blocksJumped);
+    out.Field("movement", movement);
+    out.Field("timeScale", _timeScale);
+    out.Field("clocksCollected", _clocksCollected);
+    out.Field("worldWidth", worldWidth);
+    out.Field("worldHeight", worldHeight);
+    out.Field("backgroundLeft", backgroundLeft);
+}
+
+}  // namespace pel

@@ -9,6 +9,7 @@
 #include "games/jumpycat/jumpycat_scene.h"
 #include "games/lumberman/lumberman_scene.h"
 #include "games/sortit/sort_it_scene.h"
+#include "games/stackit/stackit_scene.h"
 #include "shell/menu_scene.h"
 
 namespace pel {
@@ -18,6 +19,7 @@ BuildList MakeBuildList() {
     list.Add({0, "Menu", "scenes/Menu", BuildMenuScene});
     list.Add({1, "Lumberman", "scenes/Lumberman", BuildLumbermanScene});
     list.Add({2, "SortIt", "scenes/SortIt", BuildSortItScene});
+    list.Add({3, "StackIt", "scenes/StackIt", BuildStackItScene});
     list.Add({4, "Bricks", "scenes/Bricks", bricks::BuildBricksScene});
     list.Add({5, "Basketball", "scenes/Basketball", BuildBasketballScene});
     list.Add({7, "Bird", "scenes/Bird", BuildBirdScene});

@@ -10,6 +10,7 @@ const std::vector<MenuGame>& MenuGames() {
         // scene, display name, icon, tile colour, leaderboard id
         {1, "Lumberman", "lumberman/icon.svg", palette::Rgb(0x96f2d7), G::Lumberman},
         {2, "Vado Vo", "sortit/icon.svg", palette::Rgb(0xfcc2d7), G::SortItStandard},
+        {3, "Didiz Ud", "stackit/icon.svg", palette::Rgb(0xffd8a8), G::StackIt},
         {4, "Brick Breaker", "bricks/icon.svg", palette::Rgb(0xd0bfff), G::BrickBreaker},
         {5, "Basketball", "basketball/icon.svg", palette::Rgb(0xffc078), G::Basketball2DStandard},
         {7, "Duduz Odid", "bird/icon.svg", palette::Rgb(0xa5d8ff), G::SlackBird},

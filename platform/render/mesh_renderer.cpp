@@ -39,7 +39,7 @@ void MeshRenderer::CollectFaces(const CameraView& view, std::vector<MeshFace>& o
         float depth;
         if (!view.Project(a, f.p[0], depth) || !view.Project(b, f.p[1], depth) || !view.Project(c, f.p[2], depth))
             continue;
-        f.depth = view.ToView(centre).z;
+        f.depth = sortDepth ? *sortDepth : view.ToView(centre).z;
         if (!view.orthographic && f.depth > view.farClip) continue;
         const float s = Shade(n);
         f.color = {base.r * s, base.g * s, base.b * s, base.a};

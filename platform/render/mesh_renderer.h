@@ -11,6 +11,7 @@
 //     box.SetPropertyBlock(block);
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,6 +36,11 @@ public:
 
     Mesh mesh = Mesh::Box();
     bool lit = true;
+    // Painter's order by whole objects: when set, every face of this mesh sorts at this view
+    // depth instead of at its own centre's. A scene that orders its convex meshes itself (a
+    // stack of boxes, where big faces next to small ones sort badly one by one) sets it every
+    // frame; larger is farther and drawn earlier.
+    std::optional<float> sortDepth;
 
     // The brightness a face with this world normal gets (1 when unlit).
     float Shade(glm::vec3 worldNormal) const;

@@ -35,11 +35,13 @@ bool ProjectQuad(const CameraView& view, const glm::vec3 world[4], glm::vec2 px[
 // so a background larger than the screen costs only the pixels that show. With the texture's
 // size known, the cuts are moved outward onto whole texels: such a quad still maps whole texels
 // and the device can copy it as a rectangle. Corners run bottom-left, bottom-right, top-right,
-// top-left.
+// top-left. A quad facing a camera turned in 3D comes out of the projection a few
+// thousandths of a pixel off square; that still counts as square.
 void ClipAxisAligned(glm::vec2 px[4], glm::vec2 uv[4], glm::vec2 size, glm::ivec2 texels) {
     constexpr float eps = 1e-3f;
-    if (std::abs(px[0].y - px[1].y) > eps || std::abs(px[2].y - px[3].y) > eps || std::abs(px[0].x - px[3].x) > eps ||
-        std::abs(px[1].x - px[2].x) > eps)
+    constexpr float square = 0.05f;
+    if (std::abs(px[0].y - px[1].y) > square || std::abs(px[2].y - px[3].y) > square ||
+        std::abs(px[0].x - px[3].x) > square || std::abs(px[1].x - px[2].x) > square)
         return;
     const float x0 = px[0].x, x1 = px[1].x, y0 = px[0].y, y1 = px[3].y;
     if (std::abs(x1 - x0) < eps || std::abs(y1 - y0) < eps) return;

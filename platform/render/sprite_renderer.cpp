@@ -35,7 +35,12 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         return glm::vec2(u * tiling.x + textureOffset.x, 1.f - (v * tiling.y + textureOffset.y));
     };
     const glm::vec2 uvs[4] = {uv(u0, v0), uv(u1, v0), uv(u1, v1), uv(u0, v1)};
-    ctx.SpriteQuad(sprite, corners, uvs, color * MaterialColor(), repeat, tiling);
+    glm::vec4 tint = color;
+    if (premultipliedTint) {
+        if (tint.a <= 0.f) return;
+        tint = glm::vec4(glm::min(glm::vec3(tint) / tint.a, glm::vec3(1.f)), tint.a);
+    }
+    ctx.SpriteQuad(sprite, corners, uvs, tint * MaterialColor(), repeat, tiling);
 }
 
 void SpriteRenderer::DumpFields(FieldSink& out) const {

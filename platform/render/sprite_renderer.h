@@ -31,6 +31,10 @@ public:
     // grows every frame scrolls it seamlessly. Offset in image widths/heights, y up.
     glm::vec2 textureOffset{0.f};
     glm::vec2 tiling{1.f};
+    // The tint's colour channels already carry its alpha, so a tint moving toward (0, 0, 0, 0)
+    // fades the picture out instead of darkening it (cross-fading backdrops): the sprite is
+    // drawn with the tint's colour divided by its alpha.
+    bool premultipliedTint = false;
 
     // Swaps the sprite; an explicit `size` stays, a default size follows the new sprite.
     void SetSprite(const Sprite& s) { sprite = s; }

@@ -1,5 +1,7 @@
 // 3D meshes: hidden faces, back-to-front order across meshes, flat lighting, and colour
 // overrides that one block can hand to many renderers.
+#include <algorithm>
+
 #include "tests/support/render_scene.h"
 
 #include "platform/render/mesh_renderer.h"
@@ -61,6 +63,44 @@ TEST_F(MeshTest, FacesOfAllMeshesAreDrawnFarthestFirst) {
         if (tris[i].color.r > 0.f) firstRed = std::min(firstRed, i);
     }
     EXPECT_LT(lastBlue, firstRed);
+}
+
+TEST_F(MeshTest, ASortDepthOrdersAWholeMeshAsOne) {
+    // A wide flat slab under a small box, seen from above at an angle: face by face the slab's
+    // big top triangles land in front of the box's lower faces. With a depth per mesh, the
+    // slab is drawn first and the box over it, every face of each mesh together.
+    const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    Start([&](SceneBuilder& s) {
+        Entity& cam = s.Create("Camera");
+        cam.Transform().SetLocalEulerAngles({35.26f, 135.f, 0.f});
+        cam.Transform().SetLocalPosition(-cam.Transform().Forward() * 80.f);
+        cam.Add<Camera>([](Camera& c) { c.orthographicSize = 20.f; });
+        Entity& slab = Box(s, "Slab", {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, blue);
+        slab.Transform().SetLocalScale({10.f, 2.f, 10.f});
+        Entity& top = Box(s, "Top", {3.f, 2.f, -3.f}, {0.f, 0.f, 0.f}, red);
+        top.Transform().SetLocalScale({4.f, 2.f, 4.f});
+    });
+    auto order = [&] {
+        std::vector<char> seq;  // 'b' and 'r' in drawing order
+        for (auto& t : Device().triangles) seq.push_back(t.color.b > t.color.r ? 'b' : 'r');
+        return seq;
+    };
+    auto grouped = [](const std::vector<char>& seq, char first) {
+        auto it = std::find_if(seq.begin(), seq.end(), [&](char c) { return c != first; });
+        return !seq.empty() && seq.front() == first && std::all_of(it, seq.end(), [&](char c) { return c != first; });
+    };
+    Frame();
+    EXPECT_FALSE(grouped(order(), 'b')) << "face by face the slab and the box interleave";
+
+    Find("Slab").Get<MeshRenderer>()->sortDepth = 2.f;
+    Find("Top").Get<MeshRenderer>()->sortDepth = 1.f;
+    Frame();
+    ASSERT_EQ(order().size(), 12u);  // three faces of each box
+    EXPECT_TRUE(grouped(order(), 'b'));
+
+    Find("Slab").Get<MeshRenderer>()->sortDepth = 0.5f;
+    Frame();
+    EXPECT_TRUE(grouped(order(), 'r'));
 }
 
 TEST_F(MeshTest, FacesAreLitByTheirDirectionTowardTheLight) {

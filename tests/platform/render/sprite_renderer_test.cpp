@@ -131,6 +131,35 @@ TEST_F(SpriteTest, TintFlipsAndSpriteSwap) {
     EXPECT_EQ(Device().TextureSize(Device().triangles[0].texture), glm::ivec2(128, 128));
 }
 
+TEST_F(SpriteTest, APremultipliedTintFadesInsteadOfDarkening) {
+    struct Case {
+        glm::vec4 tint;
+        glm::vec4 drawn;  // empty alpha: nothing drawn
+    } cases[] = {
+        {{0.25f, 0.25f, 0.25f, 0.25f}, {1.f, 1.f, 1.f, 0.25f}},
+        {{0.5f, 0.25f, 0.f, 0.5f}, {1.f, 0.5f, 0.f, 0.5f}},
+        {{1.f, 1.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f}},
+        {{0.9f, 0.2f, 0.2f, 0.6f}, {1.f, 0.2f / 0.6f, 0.2f / 0.6f, 0.6f}},  // colour past its alpha: capped
+        {{0.f, 0.f, 0.f, 0.f}, {0.f, 0.f, 0.f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        Start([&](SceneBuilder& s) {
+            AddCamera2D(s);
+            auto* r = SpriteEntity(s, "S", 0).Get<SpriteRenderer>();
+            r->premultipliedTint = true;
+            r->color = c.tint;
+        });
+        Frame();
+        if (c.drawn.a == 0.f) {
+            EXPECT_TRUE(Device().triangles.empty());
+            continue;
+        }
+        ASSERT_EQ(Device().triangles.size(), 2u);
+        const glm::vec4 got = Device().triangles[0].color;
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], c.drawn[k], 1e-5f) << c.tint.r << " channel " << k;
+    }
+}
+
 TEST_F(SpriteTest, TextureOffsetScrollsARepeatingTexture) {
     Start([](SceneBuilder& s) {
         AddCamera2D(s);
@@ -165,6 +194,33 @@ TEST_F(SpriteTest, SpritesOffScreenAreNotSent) {
     Frame();
     EXPECT_EQ(Device().triangles.size(), 4u);
     EXPECT_EQ(Render().LastFrameTriangles(), 4u);
+}
+
+TEST_F(SpriteTest, ABackdropRidingATurnedCameraIsCutToTheScreen) {
+    // A picture larger than the view, held in front of a camera turned for an isometric look:
+    // its corners come out of the projection a hair off square, and it must still be cut to
+    // the output (vertices far off screen are what the software renderer cannot take).
+    Start([](SceneBuilder& s) {
+        Entity& cam = s.Create("Camera");
+        cam.Transform().SetLocalEulerAngles({35.26f, 135.f, 0.f});
+        cam.Transform().SetLocalPosition(-cam.Transform().Forward() * 80.f);
+        cam.Add<Camera>([](Camera& c) { c.orthographicSize = 21.f; });
+        Entity& back = s.Create("Backdrop", &cam);
+        back.Transform().SetLocalPosition({0.f, 0.f, 500.f});
+        back.Add<SpriteRenderer>([](SpriteRenderer& r) {
+            r.sprite = Sprite::Square();
+            r.size = {50.f, 50.f};
+            r.sortingOrder = -10;
+        });
+    });
+    Frame();
+    ASSERT_EQ(Device().triangles.size(), 2u);
+    glm::vec2 lo, hi;
+    Bounds(Device().triangles, lo, hi);
+    EXPECT_NEAR(lo.x, 0.f, 0.01f);
+    EXPECT_NEAR(lo.y, 0.f, 0.01f);
+    EXPECT_NEAR(hi.x, 1080.f, 0.01f);
+    EXPECT_NEAR(hi.y, 1920.f, 0.01f);
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+#include "games/stackit/stackit_scene.h"
+
+#include <cmath>
+#include <vector>
+
+#include "games/stackit/block_draw_order.h"
+#include "games/stackit/stack_it.h"
+#include "games/stackit/stack_it_block.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
+#include "platform/core/engine.h"
+#include "platform/physics3d/box_collider3d.h"
+#include "platform/physics3d/rigidbody3d.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "shell/game_panels.h"
+#include "shell/music_keep_loop.h"
+#include "shell/palette.h"
+
+namespace pel {
+
+namespace {
+
+constexpr glm::vec3 kBlockSize{10.f, 2.f, 10.f};
+// An isometric view from the side away from both spawn points: blocks come in from the far
+// left (+x) and the far right (-z).
+constexpr float kPitch = 35.26f;
+constexpr float kYaw = 135.f;
+constexpr float kCameraDistance = 80.f;
+constexpr float kViewHalfHeight = 27.f;
+constexpr float kLookHeight = 5.f;   // above the base: the tower's top sits below the centre
+constexpr float kPedestalHeight = 60.f;
+
+using palette::Rgb;
+
+// The block colours; the tower starts with the first.
+const std::vector<glm::vec4>& BlockPalette() {
+    static const std::vector<glm::vec4> colors = {Rgb(0xff8787), Rgb(0xffa94d), Rgb(0xffd43b), Rgb(0x8ce99a),
+                                                  Rgb(0x3bc9db), Rgb(0x4dabf7), Rgb(0x9775fa), Rgb(0xf783ac)};
+    return colors;
+}
+
+Camera& BuildCamera(SceneBuilder& scene, Entity*& cameraEntity) {
+    auto& cam = scene.Create("Main Camera");
+    cam.Transform().SetLocalEulerAngles({kPitch, kYaw, 0.f});
+    const glm::vec3 forward = cam.Transform().Forward();
+    cam.Transform().SetLocalPosition(glm::vec3(0.f, kLookHeight, 0.f) - forward * kCameraDistance);
+    cameraEntity = &cam;
+    return cam.Add<Camera>([](Camera& c) {
+        c.projection = Camera::Projection::Orthographic;
+        c.orthographicSize = kViewHalfHeight;
+        c.nearClip = 1.f;
+        c.farClip = 2000.f;
+        c.backgroundColor = Rgb(0xf4e6f2);
+    });
+}
+
+// A full-screen picture that rides with the camera, behind everything else.
+SpriteRenderer& Background(SceneBuilder& scene, Entity& camera, const char* name, const char* svg, int order,
+                           bool shown) {
+    auto& e = scene.Create(name, &camera);
+    e.Transform().SetLocalPosition({0.f, 0.f, 1500.f});
+    e.SetActive(shown);
+    return e.Add<SpriteRenderer>([&](SpriteRenderer& r) {
+        r.sprite = Sprite::Load(svg);
+        // Tall enough for the view, wide enough for any screen up to square.
+        r.size = {kViewHalfHeight * 2.4f, kViewHalfHeight * 2.4f};
+        r.sortingOrder = order;
+        r.color = shown ? glm::vec4(1.f) : glm::vec4(0.f);
+        r.premultipliedTint = true;  // the fade toward (0, 0, 0, 0) shows the picture behind, not black
+    });
+}
+
+StackItBlock& BuildBaseBlock(SceneBuilder& scene) {
+    auto& e = scene.Create("Block");
+    e.Transform().SetLocalPosition({0.f, 0.f, 0.f});
+    e.Transform().SetLocalScale(kBlockSize);
+    auto& renderer = e.Add<MeshRenderer>([](MeshRenderer& m) {
+        m.mesh = Mesh::Box();
+        m.materialColor = palette::White;
+    });
+    auto& body = e.Add<Rigidbody3D>([](Rigidbody3D& b) {
+        b.isKinematic = true;
+        b.useGravity = false;
+        b.mass = 1.f;
+    });
+    auto& collider = e.Add<BoxCollider3D>();
+    return e.Add<StackItBlock>([&](StackItBlock& b) {
+        b._boxCollider = collider;
+        b._rigidbody = body;
+        b.blockRenderer = renderer;
+    });
+}
+
+// The column the tower stands on, reaching off the bottom of the screen.
+MeshRenderer& BuildPedestal(SceneBuilder& scene) {
+    auto& e = scene.Create("Pedestal");
+    e.Transform().SetLocalPosition({0.f, -kBlockSize.y * 0.5f - kPedestalHeight * 0.5f, 0.f});
+    e.Transform().SetLocalScale({kBlockSize.x, kPedestalHeight, kBlockSize.z});
+    return e.Add<MeshRenderer>([](MeshRenderer& m) {
+        m.mesh = Mesh::Box();
+        m.materialColor = BlockPalette()[0];
+    });
+}
+
+AudioSource& StackSound(SceneBuilder& scene, const char* name, float pitch) {
+    return scene.Create(name).Add<AudioSource>([&](AudioSource& a) {
+        a.clip = SoundLibrary::Get("land");
+        a.pitch = pitch;
+        a.volume = 0.9f;
+    });
+}
+
+}  // namespace
+
+void BuildStackItScene(SceneBuilder& scene) {
+    Entity* cameraEntity = nullptr;
+    BuildCamera(scene, cameraEntity);
+    SpriteRenderer& dawn = Background(scene, *cameraEntity, "BackgroundDawn", "stackit/bg_dawn.svg", -100, true);
+    SpriteRenderer& lagoon = Background(scene, *cameraEntity, "BackgroundLagoon", "stackit/bg_lagoon.svg", -99, false);
+    SpriteRenderer& dusk = Background(scene, *cameraEntity, "BackgroundDusk", "stackit/bg_dusk.svg", -98, false);
+    SpriteRenderer& night = Background(scene, *cameraEntity, "BackgroundNight", "stackit/bg_night.svg", -97, false);
+
+    auto& music = scene.Create("StackItMusic");
+    music.Add<MusicKeepLoop>();
+    music.Add<AudioSource>([](AudioSource& a) {
+        a.clip = SoundLibrary::Get("music_game");
+        a.loop = true;
+        a.playOnCreate = true;
+        a.volume = 0.35f;
+        a.kind = AudioSource::Kind::Music;
+    });
+
+    MeshRenderer& pedestal = BuildPedestal(scene);
+    StackItBlock& base = BuildBaseBlock(scene);
+    auto& order = scene.Create("BlockDrawOrder").Add<BlockDrawOrder>();
+    order.meshes->emplace_back(pedestal);
+    base.drawList = order.meshes;
+
+    std::vector<Ref<AudioSource>> sounds = {StackSound(scene, "StackSoundLow", 0.9f),
+                                            StackSound(scene, "StackSoundMid", 1.f),
+                                            StackSound(scene, "StackSoundHigh", 1.12f)};
+
+    GamePanelsSpec spec;
+    spec.title = "Didiz Ud";
+    spec.accent = palette::Purple;
+    GamePanels ui = BuildGamePanels(scene, spec);
+
+    auto& game = scene.Create("StackIt").Add<StackIt>();
+    game._stackItBlockPrefab = base;
+    game.colors = BlockPalette();
+    game.backgrounds = {dawn, lagoon, dusk, night};
+    game.scoreText = *ui.scoreText;
+    game.gameOverScore = *ui.scoreLine;
+    game.gameOverHiScore = *ui.bestLine;
+    game.panelMenu = *ui.panelMenu;
+    game.stackSounds = std::move(sounds);
+}
+
+}  // namespace pel

@@ -204,12 +204,12 @@ TEST_F(SpriteTest, ABackdropRidingATurnedCameraIsCutToTheScreen) {
         Entity& cam = s.Create("Camera");
         cam.Transform().SetLocalEulerAngles({35.26f, 135.f, 0.f});
         cam.Transform().SetLocalPosition(-cam.Transform().Forward() * 80.f);
-        cam.Add<Camera>([](Camera& c) { c.orthographicSize = 21.f; });
+        cam.Add<Camera>([](Camera& c) { c.orthographicSize = 27.f; });
         Entity& back = s.Create("Backdrop", &cam);
-        back.Transform().SetLocalPosition({0.f, 0.f, 500.f});
+        back.Transform().SetLocalPosition({0.f, 0.f, 1500.f});
         back.Add<SpriteRenderer>([](SpriteRenderer& r) {
             r.sprite = Sprite::Square();
-            r.size = {50.f, 50.f};
+            r.size = {64.f, 64.f};
             r.sortingOrder = -10;
         });
     });
@@ -217,10 +217,20 @@ TEST_F(SpriteTest, ABackdropRidingATurnedCameraIsCutToTheScreen) {
     ASSERT_EQ(Device().triangles.size(), 2u);
     glm::vec2 lo, hi;
     Bounds(Device().triangles, lo, hi);
-    EXPECT_NEAR(lo.x, 0.f, 0.01f);
-    EXPECT_NEAR(lo.y, 0.f, 0.01f);
-    EXPECT_NEAR(hi.x, 1080.f, 0.01f);
-    EXPECT_NEAR(hi.y, 1920.f, 0.01f);
+    // Uncut it would reach 600 pixels past each side; cut, it ends on the texel border just
+    // past the screen's edge.
+    const float quadPixels = 64.f * 1920.f / 54.f;
+    const glm::ivec2 texels = Device().TextureSize(Device().triangles[0].texture);
+    ASSERT_GT(texels.x, 0);
+    const glm::vec2 texel = glm::vec2(quadPixels) / glm::vec2(texels);
+    EXPECT_LE(lo.x, 0.f);
+    EXPECT_LE(lo.y, 0.f);
+    EXPECT_GE(hi.x, 1080.f);
+    EXPECT_GE(hi.y, 1920.f);
+    EXPECT_GT(lo.x, -texel.x - 0.01f);
+    EXPECT_GT(lo.y, -texel.y - 0.01f);
+    EXPECT_LT(hi.x, 1080.f + texel.x + 0.01f);
+    EXPECT_LT(hi.y, 1920.f + texel.y + 0.01f);
 }
 
 }  // namespace

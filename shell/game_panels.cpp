@@ -11,11 +11,11 @@ namespace {
 
 constexpr glm::vec2 kWideButton{620.f, 168.f};
 
-void BuildPause(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& spec, GamePanels& out, PanelMenu& pm) {
-    ui::Panel p = ui::AddPanel(scene, canvas, "PausePanel", "Paused", spec.accent, {820.f, 1100.f});
+void BuildPause(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& setup, GamePanels& out, PanelMenu& pm) {
+    ui::Panel p = ui::AddPanel(scene, canvas, "PausePanel", "Paused", setup.accent, {820.f, 1100.f});
     out.pausePanel = p.panel;
-    if (!spec.title.empty())
-        ui::AddLabel(scene, *p.card, "GameName", spec.title, 64.f, palette::InkSoft, {700.f, 100.f}, {0.f, 340.f});
+    if (!setup.title.empty())
+        ui::AddLabel(scene, *p.card, "GameName", setup.title, 64.f, palette::InkSoft, {700.f, 100.f}, {0.f, 340.f});
     out.resumeButton = &ui::AddButton(scene, *p.card, "ResumeButton", ui::styles::Primary(), "RESUME", kWideButton,
                                       {0.f, 160.f}, "shell/play.svg");
     out.pauseRestartButton = &ui::AddButton(scene, *p.card, "RestartButton", ui::styles::Accent(), "RESTART",
@@ -47,16 +47,16 @@ ui::Panel BuildResult(SceneBuilder& scene, Entity& canvas, const char* name, con
     return p;
 }
 
-void BuildGameOver(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& spec, GamePanels& out, PanelMenu& pm) {
-    const float height = spec.gameOverNewGame ? 1100.f : 905.f;
-    ui::Panel p = BuildResult(scene, canvas, "GameOverPanel", spec.gameOverTitle, spec.accent, height, out.scoreLine,
+void BuildGameOver(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& setup, GamePanels& out, PanelMenu& pm) {
+    const float height = setup.gameOverNewGame ? 1100.f : 905.f;
+    ui::Panel p = BuildResult(scene, canvas, "GameOverPanel", setup.gameOverTitle, setup.accent, height, out.scoreLine,
                               out.bestLine, out.gameOverTitle);
     out.gameOverPanel = p.panel;
     float y = height * 0.5f - 540.f;
     out.restartButton = &ui::AddButton(scene, *p.card, "RestartButton", ui::styles::Primary(), "RESTART", kWideButton,
                                        {0.f, y}, "shell/restart.svg");
     y -= 195.f;
-    if (spec.gameOverNewGame) {
+    if (setup.gameOverNewGame) {
         out.newGameButton = &ui::AddButton(scene, *p.card, "NewGameButton", ui::styles::Accent(), "NEW GAME",
                                            kWideButton, {0.f, y}, "shell/play.svg");
         pm.newGameButtons.emplace_back(*out.newGameButton);
@@ -69,13 +69,13 @@ void BuildGameOver(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& sp
     pm.mainMenuButtons.emplace_back(*out.mainMenuButton);
 }
 
-void BuildTutorial(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& spec, GamePanels& out, PanelMenu& pm) {
-    const TutorialSpec& t = spec.tutorial;
-    ui::Panel p = ui::AddPanel(scene, canvas, "TutorialPanel", t.title, spec.accent, {840.f, 1000.f});
+void BuildTutorial(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& setup, GamePanels& out, PanelMenu& pm) {
+    const TutorialSpec& t = setup.tutorial;
+    ui::Panel p = ui::AddPanel(scene, canvas, "TutorialPanel", t.title, setup.accent, {840.f, 1000.f});
     out.tutorialPanel = p.panel;
     float textY = 40.f;
     if (!t.icon.empty()) {
-        ui::AddImage(scene, *p.card, "Icon", spec.accent, {220.f, 220.f}, {0.f, 230.f}, t.icon);
+        ui::AddImage(scene, *p.card, "Icon", setup.accent, {220.f, 220.f}, {0.f, 230.f}, t.icon);
         textY = -20.f;
     }
     out.tutorialText = &ui::AddLabel(scene, *p.card, "Text", t.text, 56.f, palette::Ink, {720.f, 330.f}, {0.f, textY},
@@ -86,13 +86,13 @@ void BuildTutorial(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& sp
     pm.tutorialOkButton = *out.tutorialOkButton;
 }
 
-void BuildYouWin(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& spec, GamePanels& out, PanelMenu& pm) {
+void BuildYouWin(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& setup, GamePanels& out, PanelMenu& pm) {
     const float height = 905.f;
-    ui::Panel p = BuildResult(scene, canvas, "YouWinPanel", spec.youWinTitle, palette::Green, height,
+    ui::Panel p = BuildResult(scene, canvas, "YouWinPanel", setup.youWinTitle, palette::Green, height,
                               out.youWinScoreLine, out.youWinBestLine, out.youWinTitle);
     out.youWinPanel = p.panel;
     float y = height * 0.5f - 540.f;
-    out.youWinNextButton = &ui::AddButton(scene, *p.card, "NextButton", ui::styles::Primary(), spec.youWinNextText,
+    out.youWinNextButton = &ui::AddButton(scene, *p.card, "NextButton", ui::styles::Primary(), setup.youWinNextText,
                                           kWideButton, {0.f, y}, "shell/play.svg");
     Button& menu = ui::AddButton(scene, *p.card, "MainMenuButton", ui::styles::Secondary(), "MENU", kWideButton,
                                  {0.f, y - 195.f}, "shell/home.svg");
@@ -101,10 +101,10 @@ void BuildYouWin(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& spec
     pm.mainMenuButtons.emplace_back(menu);
 }
 
-void BuildMode(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& spec, GamePanels& out, PanelMenu& pm) {
-    const ModeSpec& m = spec.mode;
+void BuildMode(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& setup, GamePanels& out, PanelMenu& pm) {
+    const ModeSpec& m = setup.mode;
     const float height = 420.f + 200.f * static_cast<float>(m.modes.size() + 1);
-    ui::Panel p = ui::AddPanel(scene, canvas, "ModePanel", m.title, spec.accent, {820.f, height});
+    ui::Panel p = ui::AddPanel(scene, canvas, "ModePanel", m.title, setup.accent, {820.f, height});
     out.modePanel = p.panel;
     float y = height * 0.5f - 250.f;
     const ui::ButtonStyle looks[] = {ui::styles::Primary(), ui::styles::Accent(), ui::styles::Fun()};
@@ -121,14 +121,14 @@ void BuildMode(SceneBuilder& scene, Entity& canvas, const GamePanelsSpec& spec, 
 
 }  // namespace
 
-GamePanels BuildGamePanels(SceneBuilder& scene, const GamePanelsSpec& spec) {
+GamePanels BuildGamePanels(SceneBuilder& scene, const GamePanelsSetup& setup) {
     GamePanels out;
     Entity& canvas = ui::AddCanvas(scene, "GameCanvas", 10);
     out.canvas = &canvas;
 
     auto& pmEntity = scene.Create("PanelMenu");
     PanelMenu& pm = pmEntity.Add<PanelMenu>();
-    pm.pauseOnMenu = spec.pauseOnMenu;
+    pm.pauseOnMenu = setup.pauseOnMenu;
     out.panelMenu = &pm;
     pmEntity.Add<BackKey>().panelMenu = pm;
 
@@ -138,11 +138,11 @@ GamePanels BuildGamePanels(SceneBuilder& scene, const GamePanelsSpec& spec) {
     out.pauseButton = &ui::AddRoundButton(scene, top, "PauseButton", ui::styles::OverArt(), "shell/pause.svg", 150.f,
                                           {0.f, 1.f}, {115.f, -115.f});
     pm.menuButton = *out.pauseButton;
-    if (spec.runningScore) {
+    if (setup.runningScore) {
         auto& scoreEntity = ui::AddAnchored(scene, top, "Score", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -50.f},
                                             {640.f, 230.f});
         out.scoreText = &scoreEntity.Add<Label>([&](Label& l) {
-            l.text = spec.scoreText;
+            l.text = setup.scoreText;
             l.fontSize = 200.f;
             l.bold = true;
             l.color = palette::White;
@@ -160,11 +160,11 @@ GamePanels BuildGamePanels(SceneBuilder& scene, const GamePanelsSpec& spec) {
     out.hud = &ui::AddAnchored(scene, canvas, "Hud", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -300.f}, {1000.f, 140.f});
 
     // Later siblings draw on top: the panels come last, the tutorial above the rest.
-    BuildPause(scene, canvas, spec, out, pm);
-    BuildGameOver(scene, canvas, spec, out, pm);
-    if (spec.youWin) BuildYouWin(scene, canvas, spec, out, pm);
-    if (spec.mode.enabled) BuildMode(scene, canvas, spec, out, pm);
-    if (spec.tutorial.enabled) BuildTutorial(scene, canvas, spec, out, pm);
+    BuildPause(scene, canvas, setup, out, pm);
+    BuildGameOver(scene, canvas, setup, out, pm);
+    if (setup.youWin) BuildYouWin(scene, canvas, setup, out, pm);
+    if (setup.mode.enabled) BuildMode(scene, canvas, setup, out, pm);
+    if (setup.tutorial.enabled) BuildTutorial(scene, canvas, setup, out, pm);
     return out;
 }
 

@@ -4,10 +4,10 @@
 // you-win and mode selection), all wired into the scene's PanelMenu. The game gets back the
 // entities and labels it fills in; see docs/adding-a-game.md.
 //
-//     GamePanelsSpec spec;
-//     spec.title = "Lumberman";
-//     spec.tutorial = {true, "How to play", "Tap left or right to chop."};
-//     GamePanels ui = BuildGamePanels(scene, spec);
+//     GamePanelsSetup setup;
+//     setup.title = "Lumberman";
+//     setup.tutorial = {true, "How to play", "Tap left or right to chop."};
+//     GamePanels ui = BuildGamePanels(scene, setup);
 //     game.panelMenu = *ui.panelMenu;
 //     game.scoreText = *ui.scoreText;
 //     game.gameOverScoreText = *ui.scoreLine;
@@ -38,7 +38,7 @@ struct ModeSpec {
     std::vector<std::string> modes;  // one button per mode, top to bottom
 };
 
-struct GamePanelsSpec {
+struct GamePanelsSetup {
     std::string title;                          // the game's display name (pause card)
     glm::vec4 accent = palette::Orange;         // title ribbons
     bool pauseOnMenu = true;
@@ -52,6 +52,9 @@ struct GamePanelsSpec {
     ModeSpec mode;
     bool gameOverNewGame = false;               // a "NEW GAME" button on the game-over panel
 };
+// Older name, kept while games move over.
+using GamePanelsSpec = GamePanelsSetup;
+
 
 struct GamePanels {
     PanelMenu* panelMenu = nullptr;             // the scene's panel controller, wired
@@ -88,6 +91,6 @@ struct GamePanels {
     std::vector<Button*> modeButtons;           // not wired: the game handles them
 };
 
-GamePanels BuildGamePanels(SceneBuilder& scene, const GamePanelsSpec& spec);
+GamePanels BuildGamePanels(SceneBuilder& scene, const GamePanelsSetup& setup);
 
 }  // namespace pel

@@ -263,16 +263,16 @@ void BuildBasketballScene(SceneBuilder& scene) {
     AddSprite(dragCenter, "basketball/drag.svg", {0.3f, 0.3f}, 21);
     drag.SetActive(false);
 
-    GamePanelsSpec spec;
-    spec.title = "Basketball";
-    spec.accent = palette::Orange;
-    spec.scoreText = "SCORE: 0";
-    spec.gameOverNewGame = true;
-    spec.mode.enabled = true;
-    spec.mode.modes = {"STANDARD", "ARCADE"};
-    spec.tutorial.enabled = true;
-    spec.tutorial.text = "Tap left or right to throw.\nDrop the ball in from above!\nStandard: 10 s per basket.";
-    GamePanels ui = BuildGamePanels(scene, spec);
+    GamePanelsSetup setup;
+    setup.title = "Basketball";
+    setup.accent = palette::Orange;
+    setup.scoreText = "SCORE: 0";
+    setup.gameOverNewGame = true;
+    setup.mode.enabled = true;
+    setup.mode.modes = {"STANDARD", "ARCADE"};
+    setup.tutorial.enabled = true;
+    setup.tutorial.text = "Tap left or right to throw.\nDrop the ball in from above!\nStandard: 10 s per basket.";
+    GamePanels ui = BuildGamePanels(scene, setup);
     if (ui.scoreText) ui.scoreText->fontSize = 130.f;
     if (Entity* card = ui.modePanel ? ui.modePanel->FindChild("Card") : nullptr) {
         const float bottom = -0.5f * card->Get<UiRect>()->sizeDelta.y;

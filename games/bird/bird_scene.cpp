@@ -217,13 +217,13 @@ void BuildBirdScene(SceneBuilder& scene) {
     SpriteRenderer& ground = BuildGround(scene);
     Entity& birdEntity = BuildBirdEntity(scene);
 
-    GamePanelsSpec spec;
-    spec.title = "Duduz Odid";
-    spec.accent = palette::Orange;
-    spec.tutorial.enabled = true;
-    spec.tutorial.text =
+    GamePanelsSetup setup;
+    setup.title = "Duduz Odid";
+    setup.accent = palette::Orange;
+    setup.tutorial.enabled = true;
+    setup.tutorial.text =
         "Tap anywhere to flap.\nFly between the pipes.\nEach second in the air scores a point.";
-    GamePanels ui = BuildGamePanels(scene, spec);
+    GamePanels ui = BuildGamePanels(scene, setup);
 
     auto& game = scene.Create("BirdGame").Add<Bird>();
     game.pipePrefabs = {green, blue};

@@ -305,11 +305,11 @@ void BuildBricksScene(SceneBuilder& scene) {
     bottom.Transform().SetLocalPosition({0.f, kBottomBorderY, 0.f});
 
     // The interface: the level at the top, pause, and the pause and game-over panels.
-    GamePanelsSpec spec;
-    spec.title = "Brick Breaker";
-    spec.accent = palette::Purple;
-    spec.scoreText = "Level 1";
-    GamePanels hud = BuildGamePanels(scene, spec);
+    GamePanelsSetup setup;
+    setup.title = "Brick Breaker";
+    setup.accent = palette::Purple;
+    setup.scoreText = "Level 1";
+    GamePanels hud = BuildGamePanels(scene, setup);
     hud.scoreText->fontSize = 104.f;
     hud.scoreLine->text = "No balls left!";
     hud.bestLine->text = "Try this level again";

@@ -205,10 +205,10 @@ void BuildJumpyCatScene(SceneBuilder& scene) {
     Entity& catEntity = BuildCat(scene, catAnimator);
     cam.Get<CameraFollow>()->target = catEntity.FindChild("ViewPoint");
 
-    GamePanelsSpec spec;
-    spec.title = "Rirov Evo";
-    spec.accent = palette::Purple;
-    GamePanels ui = BuildGamePanels(scene, spec);
+    GamePanelsSetup setup;
+    setup.title = "Rirov Evo";
+    setup.accent = palette::Purple;
+    GamePanels ui = BuildGamePanels(scene, setup);
 
     auto& cat = catEntity.Add<JumpyCat>();
     cat.panelMenu = *ui.panelMenu;

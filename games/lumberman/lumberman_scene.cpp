@@ -167,12 +167,12 @@ void BuildLumbermanScene(SceneBuilder& scene) {
     auto& woodcutter = scene.Create("Doruzozud");
     Animator& animator = BuildWoodcutter(scene, woodcutter);
 
-    GamePanelsSpec spec;
-    spec.title = "Lumberman";
-    spec.accent = palette::Orange;
-    spec.tutorial.enabled = true;
-    spec.tutorial.text = "Tap left or right to chop.\nDodge the branches!\nEvery chop adds time.";
-    GamePanels ui = BuildGamePanels(scene, spec);
+    GamePanelsSetup setup;
+    setup.title = "Lumberman";
+    setup.accent = palette::Orange;
+    setup.tutorial.enabled = true;
+    setup.tutorial.text = "Tap left or right to chop.\nDodge the branches!\nEvery chop adds time.";
+    GamePanels ui = BuildGamePanels(scene, setup);
 
     // The timer bar under the score.
     auto& track = ui::AddImage(scene, *ui.hud, "TimerTrack", palette::Rgb(0x000000, 0.3f), {736.f, 72.f});

@@ -168,17 +168,17 @@ void BuildSortItScene(SceneBuilder& scene) {
     std::vector<Ref<SortItBall>> balls;
     for (const BallArt& art : kBalls) balls.emplace_back(BallTemplate(scene, art, landSound));
 
-    GamePanelsSpec spec;
-    spec.title = "Vado Vo";
-    spec.accent = palette::Purple;
-    spec.runningScore = false;
-    spec.youWin = true;
-    spec.youWinTitle = "You Win!";
-    spec.youWinNextText = "NEXT LEVEL";
-    spec.mode.enabled = true;
-    spec.mode.title = "Choose a Mode";
-    spec.mode.modes = {"STANDARD", "ARCADE"};
-    GamePanels ui = BuildGamePanels(scene, spec);
+    GamePanelsSetup setup;
+    setup.title = "Vado Vo";
+    setup.accent = palette::Purple;
+    setup.runningScore = false;
+    setup.youWin = true;
+    setup.youWinTitle = "You Win!";
+    setup.youWinNextText = "NEXT LEVEL";
+    setup.mode.enabled = true;
+    setup.mode.title = "Choose a Mode";
+    setup.mode.modes = {"STANDARD", "ARCADE"};
+    GamePanels ui = BuildGamePanels(scene, setup);
 
     auto& levelEntity = CreateUiElement(*ui.topBar, "LevelText");
     levelEntity.Get<UiRect>()->SetAnchored({0.5f, 1.f}, {0.5f, 1.f}, {0.f, -55.f}, {600.f, 150.f});

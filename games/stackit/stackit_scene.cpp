@@ -142,10 +142,10 @@ void BuildStackItScene(SceneBuilder& scene) {
                                             StackSound(scene, "StackSoundMid", 1.f),
                                             StackSound(scene, "StackSoundHigh", 1.12f)};
 
-    GamePanelsSpec spec;
-    spec.title = "Didiz Ud";
-    spec.accent = palette::Purple;
-    GamePanels ui = BuildGamePanels(scene, spec);
+    GamePanelsSetup setup;
+    setup.title = "Didiz Ud";
+    setup.accent = palette::Purple;
+    GamePanels ui = BuildGamePanels(scene, setup);
 
     auto& game = scene.Create("StackIt").Add<StackIt>();
     game._stackItBlockPrefab = base;

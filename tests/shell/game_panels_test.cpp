@@ -11,30 +11,30 @@ namespace {
 
 GamePanels built;
 
-BuildList KitScenes(GamePanelsSpec spec) {
+BuildList KitScenes(GamePanelsSetup setup) {
     BuildList l;
     l.Add({0, "Menu", "scenes/Menu", [](SceneBuilder& s) { s.Create("MenuMarker"); }});
-    l.Add({1, "Kit", "scenes/Kit", [spec](SceneBuilder& s) { built = BuildGamePanels(s, spec); }});
+    l.Add({1, "Kit", "scenes/Kit", [setup](SceneBuilder& s) { built = BuildGamePanels(s, setup); }});
     return l;
 }
 
-GamePanelsSpec Everything() {
-    GamePanelsSpec spec;
-    spec.title = "Test Game";
-    spec.tutorial.enabled = true;
-    spec.tutorial.text = "Tap to play.";
-    spec.youWin = true;
-    spec.mode.enabled = true;
-    spec.mode.modes = {"STANDARD", "ARCADE"};
-    spec.gameOverNewGame = true;
-    return spec;
+GamePanelsSetup Everything() {
+    GamePanelsSetup setup;
+    setup.title = "Test Game";
+    setup.tutorial.enabled = true;
+    setup.tutorial.text = "Tap to play.";
+    setup.youWin = true;
+    setup.mode.enabled = true;
+    setup.mode.modes = {"STANDARD", "ARCADE"};
+    setup.gameOverNewGame = true;
+    return setup;
 }
 
 class GamePanelsTest : public Headless {
 protected:
-    void StartKit(GamePanelsSpec spec = Everything()) {
+    void StartKit(GamePanelsSetup setup = Everything()) {
         built = {};
-        Start(KitScenes(std::move(spec)), 1);
+        Start(KitScenes(std::move(setup)), 1);
         Step(2);
     }
     void TapButton(Button* b) {
@@ -76,9 +76,9 @@ TEST_F(GamePanelsTest, EveryPartIsBuiltClosedAndWiredIntoThePanelController) {
 }
 
 TEST_F(GamePanelsTest, AMinimalSetLeavesOutWhatWasNotAskedFor) {
-    GamePanelsSpec spec;
-    spec.runningScore = false;
-    StartKit(spec);
+    GamePanelsSetup setup;
+    setup.runningScore = false;
+    StartKit(setup);
     EXPECT_EQ(built.tutorialPanel, nullptr);
     EXPECT_EQ(built.youWinPanel, nullptr);
     EXPECT_EQ(built.modePanel, nullptr);

@@ -3,6 +3,7 @@
 #include "app/gallery_scene.h"
 #include "app/services_preview.h"
 #include "app/ui_gallery.h"
+#include "games/aliens/aliens_scene.h"
 #include "games/basketball/basketball_scene.h"
 #include "games/bird/bird_scene.h"
 #include "games/bricks/bricks_scene.h"
@@ -22,6 +23,7 @@ BuildList MakeBuildList() {
     list.Add({3, "StackIt", "scenes/StackIt", BuildStackItScene});
     list.Add({4, "Bricks", "scenes/Bricks", bricks::BuildBricksScene});
     list.Add({5, "Basketball", "scenes/Basketball", BuildBasketballScene});
+    list.Add({6, "Aliens", "scenes/Aliens", BuildAliensScene});
     list.Add({7, "Bird", "scenes/Bird", BuildBirdScene});
     list.Add({8, "JumpyCat", "scenes/JumpyCat", BuildJumpyCatScene});
     list.Add({100, "Gallery", "scenes/Gallery", BuildGalleryScene, false});

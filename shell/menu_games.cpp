@@ -13,6 +13,7 @@ const std::vector<MenuGame>& MenuGames() {
         {3, "Didiz Ud", "stackit/icon.svg", palette::Rgb(0xffd8a8), G::StackIt},
         {4, "Brick Breaker", "bricks/icon.svg", palette::Rgb(0xd0bfff), G::BrickBreaker},
         {5, "Basketball", "basketball/icon.svg", palette::Rgb(0xffc078), G::Basketball2DStandard},
+        {6, "Zovada rir Oduvo", "aliens/icon.svg", palette::Rgb(0xffec99), G::InvateTheEarth},
         {7, "Duduz Odid", "bird/icon.svg", palette::Rgb(0xa5d8ff), G::SlackBird},
         {8, "Rirov Evo", "jumpycat/icon.svg", palette::Rgb(0xffe066), G::JumpyCat},
     };

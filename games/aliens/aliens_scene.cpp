@@ -68,7 +68,7 @@ void BuildSky(SceneBuilder& scene) {
         c.orthographicSize = kHalfHeight;
         c.backgroundColor = {0.03f, 0.04f, 0.18f, 1.f};
     });
-    AddSprite(scene.Create("Starfield"), "aliens/background.svg", {16.5f, 0.f}, kSky);
+    AddSprite(scene.Create("Starfield"), "aliens/background.svg", {16.f, 0.f}, kSky);
     // Stars that light up and fade out all over the sky.
     scene.Create("Twinkles").Add<ParticleEmitter>([](ParticleEmitter& p) {
         p.loop = true;
@@ -338,6 +338,10 @@ void BuildAliensScene(SceneBuilder& scene) {
     spec.youWinTitle = "Landed!";
     GamePanels ui = BuildGamePanels(scene, spec);
     ui.scoreText->fontSize = 104.f;
+    // The ship on the tutorial card in its own colours rather than tinted.
+    if (Entity* card = ui.tutorialPanel->FindChild("Card"))
+        if (Entity* icon = card->FindChild("Icon"))
+            if (auto* image = icon->Get<Image>()) image->color = palette::White;
     ui.youWinScoreLine->text = "Touchdown!";
     ui.youWinBestLine->text = "A new planet awaits";
 

@@ -107,5 +107,33 @@ TEST_F(AliensProgram, FromTheMenuTileToALandingOnTheFirstLevel) {
     EXPECT_EQ(prefs.GetInt("InvadeTheEarthLevelHiScore", -1), -1) << "no game has ended";
 }
 
+TEST_F(AliensProgram, TheShippedScriptLandsOnTheFirstLevelAndTheNextLevelFollows) {
+    const std::string script = ReadFile(std::string(PELMORIX_SOURCE_DIR) + "/tests/games/aliens/land_level_1.input");
+    ASSERT_FALSE(script.empty());
+    const std::string dump = dir.Path() + "/dump.json";
+    const std::string input = dir.Path() + "/land.input";
+    WriteFile(input, script);
+    auto r = RunProgram({"--headless", "--scene", "Aliens", "--frames", "260", "--data-dir", dir.Path(), "--input",
+                         input, "--dump-scene", dump},
+                        dir.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    json landed = json::parse(ReadFile(dump));
+    EXPECT_EQ((*FindNamed(landed, "YouWinPanel"))["active"], true);
+    EXPECT_NE(r.err.find("You win"), std::string::npos);
+    {
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(dir.Path()));
+        EXPECT_EQ(prefs.GetInt("InvadeTheEarthLevel", -1), 1);
+    }
+    // The next run opens level 2 straight away: no tutorial, the ship on its planet.
+    r = RunProgram({"--headless", "--scene", "Aliens", "--frames", "5", "--data-dir", dir.Path(), "--dump-scene", dump},
+                   dir.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    json next = json::parse(ReadFile(dump));
+    EXPECT_EQ((*FindNamed(next, "Score"))["text"], "Level 2");
+    EXPECT_EQ((*FindNamed(next, "TutorialPanel"))["active"], false);
+    EXPECT_EQ((*FindNamed(next, "AlienContainer"))["active"], true);
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -325,18 +325,18 @@ void BuildAliensScene(SceneBuilder& scene) {
     auto& up = scene.Create("GameOverUpBorder");
     up.Transform().SetLocalPosition({0.f, kUpBorderY, 0.f});
 
-    GamePanelsSpec spec;
-    spec.title = "Zovada rir Oduvo";
-    spec.accent = palette::Teal;
-    spec.scoreText = "Level 1";
-    spec.tutorial.enabled = true;
-    spec.tutorial.icon = "aliens/ship.svg";
-    spec.tutorial.text = "Hold the left or right side to fire the thruster.\n"
+    GamePanelsSetup setup;
+    setup.title = "Zovada rir Oduvo";
+    setup.accent = palette::Teal;
+    setup.scoreText = "Level 1";
+    setup.tutorial.enabled = true;
+    setup.tutorial.icon = "aliens/ship.svg";
+    setup.tutorial.text = "Hold the left or right side to fire the thruster.\n"
                          "Land on the blue planet and stay still for a second.\n"
                          "Each ship has 2 seconds of fuel!";
-    spec.youWin = true;
-    spec.youWinTitle = "Landed!";
-    GamePanels ui = BuildGamePanels(scene, spec);
+    setup.youWin = true;
+    setup.youWinTitle = "Landed!";
+    GamePanels ui = BuildGamePanels(scene, setup);
     ui.scoreText->fontSize = 104.f;
     // The ship on the tutorial card in its own colours rather than tinted.
     if (Entity* card = ui.tutorialPanel->FindChild("Card"))

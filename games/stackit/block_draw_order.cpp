@@ -40,36 +40,44 @@ int Before(const PaintBox& a, const PaintBox& b, glm::vec3 forward) {
 }  // namespace
 
 std::vector<int> PaintersOrder(const std::vector<PaintBox>& boxes, glm::vec3 forward) {
-    const int n = static_cast<int>(boxes.size());
-    std::vector<std::vector<int>> after(static_cast<size_t>(n));  // after[i]: drawn after i
-    std::vector<int> pending(static_cast<size_t>(n), 0);          // boxes still to go first
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
-            const PaintBox& a = boxes[static_cast<size_t>(i)];
-            const PaintBox& b = boxes[static_cast<size_t>(j)];
+    std::vector<int> order;
+    PaintScratch scratch;
+    PaintersOrder(boxes, forward, order, scratch);
+    return order;
+}
+
+void PaintersOrder(const std::vector<PaintBox>& boxes, glm::vec3 forward, std::vector<int>& order,
+                   PaintScratch& scratch) {
+    const size_t n = boxes.size();
+    scratch.before.assign(n * n, 0);
+    scratch.pending.assign(n, 0);
+    scratch.done.assign(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            const PaintBox& a = boxes[i];
+            const PaintBox& b = boxes[j];
             if (!OutlinesOverlap(a, b)) continue;
             int v = Before(a, b, forward);
             if (v == 0) v = a.depth >= b.depth ? 1 : -1;  // passing through each other
-            const int first = v > 0 ? i : j, second = v > 0 ? j : i;
-            after[static_cast<size_t>(first)].push_back(second);
-            ++pending[static_cast<size_t>(second)];
+            const size_t first = v > 0 ? i : j, second = v > 0 ? j : i;
+            scratch.before[first * n + second] = 1;
+            ++scratch.pending[second];
         }
-    std::vector<int> order;
-    order.reserve(static_cast<size_t>(n));
-    std::vector<bool> done(static_cast<size_t>(n), false);
-    for (int step = 0; step < n; ++step) {
+    order.clear();
+    for (size_t step = 0; step < n; ++step) {
         // The farthest box with nothing left to go before it; in a cycle, the farthest box.
         int pick = -1;
         for (int pass = 0; pass < 2 && pick < 0; ++pass)
-            for (int i = 0; i < n; ++i) {
-                if (done[static_cast<size_t>(i)] || (pass == 0 && pending[static_cast<size_t>(i)] > 0)) continue;
-                if (pick < 0 || boxes[static_cast<size_t>(i)].depth > boxes[static_cast<size_t>(pick)].depth) pick = i;
+            for (size_t i = 0; i < n; ++i) {
+                if (scratch.done[i] || (pass == 0 && scratch.pending[i] > 0)) continue;
+                if (pick < 0 || boxes[i].depth > boxes[static_cast<size_t>(pick)].depth) pick = static_cast<int>(i);
             }
-        done[static_cast<size_t>(pick)] = true;
+        const size_t p = static_cast<size_t>(pick);
+        scratch.done[p] = 1;
         order.push_back(pick);
-        for (int next : after[static_cast<size_t>(pick)]) --pending[static_cast<size_t>(next)];
+        for (size_t j = 0; j < n; ++j)
+            if (scratch.before[p * n + j]) --scratch.pending[j];
     }
-    return order;
 }
 
 PaintBox ViewBox(const Camera& camera, const Bounds3D& bounds) {
@@ -111,10 +119,10 @@ void BlockDrawOrder::LateTick() {
         boxes_.push_back(ViewBox(*camera, MeshBounds(*r)));
         renderers_.push_back(r.Get());
     }
-    const std::vector<int> order = PaintersOrder(boxes_, camera->Transform().Forward());
-    const float count = static_cast<float>(order.size());
-    for (size_t rank = 0; rank < order.size(); ++rank)
-        renderers_[static_cast<size_t>(order[rank])]->sortDepth = count - static_cast<float>(rank);
+    PaintersOrder(boxes_, camera->Transform().Forward(), order_, scratch_);
+    const float count = static_cast<float>(order_.size());
+    for (size_t rank = 0; rank < order_.size(); ++rank)
+        renderers_[static_cast<size_t>(order_[rank])]->sortDepth = count - static_cast<float>(rank);
 }
 
 }  // namespace pel

@@ -10,6 +10,7 @@
 // after the game has moved things, each listed renderer gets a sort depth from its place in
 // the order; renderers of destroyed entities drop off the list.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,15 @@ struct PaintBox {
 // Boxes whose outlines do not overlap keep a far-to-near order by centre depth; a cycle (boxes
 // passing through each other) is broken at the farthest box.
 std::vector<int> PaintersOrder(const std::vector<PaintBox>& boxes, glm::vec3 forward);
+// Working space of PaintersOrder, kept between calls so a steady frame allocates nothing.
+struct PaintScratch {
+    std::vector<uint8_t> before;  // n x n: row is drawn before column
+    std::vector<int> pending;     // boxes still to be drawn before each box
+    std::vector<uint8_t> done;
+};
+// The same into `order`.
+void PaintersOrder(const std::vector<PaintBox>& boxes, glm::vec3 forward, std::vector<int>& order,
+                   PaintScratch& scratch);
 
 // The box of `bounds` as `camera` sees it.
 PaintBox ViewBox(const Camera& camera, const Bounds3D& bounds);
@@ -49,6 +59,8 @@ public:
 private:
     std::vector<PaintBox> boxes_;
     std::vector<MeshRenderer*> renderers_;
+    std::vector<int> order_;
+    PaintScratch scratch_;
 };
 
 }  // namespace pel

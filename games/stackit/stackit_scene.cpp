@@ -6,6 +6,7 @@
 #include "games/stackit/block_draw_order.h"
 #include "games/stackit/stack_it.h"
 #include "games/stackit/stack_it_block.h"
+#include "games/stackit/stack_it_hint.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
@@ -17,6 +18,7 @@
 #include "shell/game_panels.h"
 #include "shell/music_keep_loop.h"
 #include "shell/palette.h"
+#include "shell/ui_kit.h"
 
 namespace pel {
 
@@ -34,10 +36,17 @@ constexpr float kPedestalHeight = 60.f;
 
 using palette::Rgb;
 
-// The block colours; the tower starts with the first.
+// The block colours as the lit tops show them (the palette is given brighter by the top
+// face's shading, so the sides shade down from the colour itself); the tower starts with the first.
 const std::vector<glm::vec4>& BlockPalette() {
-    static const std::vector<glm::vec4> colors = {Rgb(0xff8787), Rgb(0xffa94d), Rgb(0xffd43b), Rgb(0x8ce99a),
-                                                  Rgb(0x3bc9db), Rgb(0x4dabf7), Rgb(0x9775fa), Rgb(0xf783ac)};
+    static const std::vector<glm::vec4> colors = [] {
+        const float top = MeshRenderer::kAmbient +
+                          (1.f - MeshRenderer::kAmbient) * glm::normalize(MeshRenderer::kLightDirection).y;
+        std::vector<glm::vec4> c;
+        for (int hex : {0xff8787, 0xffa94d, 0xffd43b, 0x8ce99a, 0x3bc9db, 0x4dabf7, 0x9775fa, 0xf783ac})
+            c.push_back(glm::vec4(glm::vec3(Rgb(hex)) / top, 1.f));
+        return c;
+    }();
     return colors;
 }
 
@@ -147,6 +156,13 @@ void BuildStackItScene(SceneBuilder& scene) {
     setup.accent = palette::Purple;
     GamePanels ui = BuildGamePanels(scene, setup);
 
+    auto& hint = ui::AddLabel(scene, *ui.hud, "Hint", "Tap to drop the block", 64.f, palette::White,
+                              {900.f, 110.f}, {0.f, 0.f});
+    hint.outline = true;
+    hint.outlineColor = Rgb(0x212529, 0.45f);
+    hint.shadow = true;
+    hint.shadowColor = palette::TextShadow;
+
     auto& game = scene.Create("StackIt").Add<StackIt>();
     game._stackItBlockPrefab = base;
     game.colors = BlockPalette();
@@ -156,6 +172,7 @@ void BuildStackItScene(SceneBuilder& scene) {
     game.gameOverHiScore = *ui.bestLine;
     game.panelMenu = *ui.panelMenu;
     game.stackSounds = std::move(sounds);
+    hint.GetEntity().Add<StackItHint>().game = game;
 }
 
 }  // namespace pel

@@ -38,6 +38,18 @@ TEST_F(StackItRules, BlocksSlideInAlternatelyAlongXAndZFromFifteenUnitsOut) {
     }
 }
 
+TEST_F(StackItRules, TheHintShowsUntilTheFirstBlockIsPlaced) {
+    for (bool place : {true, false}) {
+        StartGame();
+        Entity* hint = Find("Hint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->ActiveInHierarchy());
+        if (place) DropOnTop();
+        else DropAt({0.f, 12.f});  // a miss ends the game: the hint goes too
+        EXPECT_FALSE(hint->ActiveSelf()) << place;
+    }
+}
+
 TEST_F(StackItRules, SpeedRisesByATenthPerPointUpToForty) {
     StartGame();
     StackIt& game = Game();

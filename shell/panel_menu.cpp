@@ -62,6 +62,25 @@ void PanelMenu::OnStart() {
     shell::ReportEvent("Play_" + GetEngine().ActiveSceneName());
 }
 
+bool PanelMenu::PlayInterrupted() const {
+    if (!panelMenu || !menuButton || AnyPanelShown()) return false;
+    // The pause button as the player could press it: shown and enabled.
+    return menuButton->interactable && menuButton->GetEntity().ActiveInHierarchy();
+}
+
+void PanelMenu::PauseChange(bool paused) {
+    Engine& engine = GetEngine();
+    if (paused) {
+        // Overlay holds (an advert, the consent dialog) send this too; only the app's own trip
+        // to the background counts.
+        leftDuringPlay_ = engine.AppInBackground() && PlayInterrupted();
+        return;
+    }
+    const bool pause = leftDuringPlay_ && PlayInterrupted();
+    leftDuringPlay_ = false;
+    if (pause) MenuPressed();
+}
+
 void PanelMenu::OnInterstitialFinish() {
     // Uses nothing but the static, so it stays valid after the scene that set it is gone.
     if (Engine* engine = Engine::Current()) previousAdTime = engine->GetTime().UtcNow();

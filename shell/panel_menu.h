@@ -13,6 +13,11 @@
 //
 // Games show a panel by activating its entity; PanelMenu never opens the game-over, you-win,
 // tutorial or mode panels itself.
+//
+// Pause on return: when the app itself goes to the background during play (window minimised
+// or focus lost, phone background) and the scene has a pause button, the pause panel is up when
+// the player comes back, as if the button had been pressed. An advert or dialog holding the
+// game is not a trip to the background, and a scene with another panel up stays as it was.
 
 #include <vector>
 
@@ -49,6 +54,8 @@ public:
     void OnCreate() override;
     // Wiring, flag reset, frame rate, the "Play_" event.
     void OnStart() override;
+    // Pause on return (see above).
+    void PauseChange(bool paused) override;
 
     // Sets isRestart and reloads the active scene; games may call it directly.
     void RestartPressed();
@@ -77,6 +84,10 @@ private:
     void RateUsPressed() { ShowRateUs(); }
     void MoreGamesPressed() { ShowMoreGames(); }
     void Wire(const Ref<Button>& button, void (PanelMenu::*handler)());
+    // Whether the game was being played when the app went to the background.
+    bool PlayInterrupted() const;
+
+    bool leftDuringPlay_ = false;
 };
 
 }  // namespace pel

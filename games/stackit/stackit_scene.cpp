@@ -11,6 +11,7 @@
 #include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics3d/box_collider3d.h"
+#include "platform/physics3d/physics3d_world.h"
 #include "platform/physics3d/rigidbody3d.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -33,6 +34,7 @@ constexpr float kCameraDistance = 80.f;
 constexpr float kViewHalfHeight = 27.f;
 constexpr float kLookHeight = 5.f;   // above the base: the tower's top sits below the centre
 constexpr float kPedestalHeight = 60.f;
+constexpr glm::vec3 kGravity{0.f, -40.f, 0.f};
 
 using palette::Rgb;
 
@@ -124,6 +126,10 @@ AudioSource& StackSound(SceneBuilder& scene, const char* name, float pitch) {
 }  // namespace
 
 void BuildStackItScene(SceneBuilder& scene) {
+    // Blocks are ten units wide: gravity scaled to that size, so pieces drop away briskly
+    // instead of drifting down like ten-metre slabs.
+    scene.GetEngine().System<Physics3DWorld>().SetGravity(kGravity);
+
     Entity* cameraEntity = nullptr;
     BuildCamera(scene, cameraEntity);
     SpriteRenderer& dawn = Background(scene, *cameraEntity, "BackgroundDawn", "stackit/bg_dawn.svg", -100, true);

@@ -100,5 +100,25 @@ TEST_F(StackItInputScript, HeadlessProgramStacksFiveBlocksThenMissesWithTheRecor
     EXPECT_EQ(stored.GetInt(StackIt::kHighScoreKey), 5);
 }
 
+TEST(StackItShippedScript, StacksEightBlocksThenMissesAndStoresTheBest) {
+    // docs/screenshots/stackit.input, the script the README names, run as a player would.
+    TempDir dir;
+    const std::string script = std::string(PELMORIX_SOURCE_DIR) + "/docs/screenshots/stackit.input";
+    const std::string dump = dir.Path() + "/dump.json";
+    const ProgramResult run = RunProgram({"--headless", "--scene", "3", "--input", script, "--frames", "480",
+                                          "--seed", "1", "--data-dir", dir.Path(), "--dump-scene", dump},
+                                         dir.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto j = nlohmann::json::parse(ReadFile(dump));
+    const auto* score = FindEntity(j["entities"], "ScoreLine");
+    const auto* panel = FindEntity(j["entities"], "GameOverPanel");
+    ASSERT_TRUE(score && panel);
+    EXPECT_EQ((*score)["text"], "Your Score 8");
+    EXPECT_EQ((*panel)["active"], true);
+    Prefs stored;
+    ASSERT_TRUE(stored.Open(dir.Path()));
+    EXPECT_EQ(stored.GetInt(StackIt::kHighScoreKey), 8);
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -20,4 +20,15 @@ const std::vector<MenuGame>& MenuGames() {
     return games;
 }
 
+const std::vector<MenuGame>& MoreGames() {
+    using G = ButtonLeaderboardMenu::GameId;
+    static const std::vector<MenuGame> games = {
+        {9, "Darts", "other/icon_darts.svg", palette::Rgb(0xffc9c9), G::MainMenu},
+        {10, "Archery", "other/icon_archery.svg", palette::Rgb(0xd3f9d8), G::MainMenu},
+        {11, "Gears", "other/icon_gears.svg", palette::Rgb(0xd0ebff), G::MainMenu},
+        {12, "Side Scroller", "other/icon_sidescroller.svg", palette::Rgb(0xfff3bf), G::MainMenu},
+    };
+    return games;
+}
+
 }  // namespace pel

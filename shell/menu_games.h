@@ -21,5 +21,8 @@ struct MenuGame {
 
 // In menu order.
 const std::vector<MenuGame>& MenuGames();
+// The smaller scenes, as small tiles in the "More" row under the games (no leaderboard
+// button: their gameId is not used).
+const std::vector<MenuGame>& MoreGames();
 
 }  // namespace pel

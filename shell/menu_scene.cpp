@@ -1,10 +1,14 @@
 #include "shell/menu_scene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/grid_layout.h"
+#include "platform/ui/horizontal_layout.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/audio_toggle.h"
 #include "shell/back_key.h"
@@ -22,6 +26,10 @@ namespace pel {
 namespace {
 
 constexpr glm::vec2 kTileSize{440.f, 540.f};
+constexpr float kGridTop = 520.f;
+// The "More" row along the bottom edge, and its small tiles.
+constexpr float kMoreRowHeight = 440.f;
+constexpr glm::vec2 kSmallTileSize{236.f, 270.f};
 
 void AddSoundManager(SceneBuilder& scene) {
     auto& e = scene.Create("SoundManager");
@@ -52,6 +60,15 @@ TileGrid GridFor(int tiles) {
     if (tiles <= 4) return {2, 1.f};
     if (tiles <= 9) return {3, 0.66f};
     return {3, 0.56f};
+}
+
+// The same, small enough for every row to fit in `height` reference units.
+TileGrid GridWithin(int tiles, float height) {
+    TileGrid grid = GridFor(tiles);
+    const int rows = std::max(1, (tiles + grid.columns - 1) / grid.columns);
+    const float needed = static_cast<float>(rows) * kTileSize.y + static_cast<float>(rows - 1) * 50.f;
+    grid.scale = std::min(grid.scale, height / needed);
+    return grid;
 }
 
 void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game, float scale) {
@@ -95,6 +112,64 @@ void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game, float scal
         b.gameId = game.gameId;
         b.button = board;
     });
+}
+
+// A small tile of the "More" row: the icon on its colour and the name, no leaderboard button.
+void AddSmallTile(SceneBuilder& scene, Entity& row, const MenuGame& game) {
+    auto& tile = scene.Create("Tile_" + game.displayName, &row);
+    tile.Add<UiRect>().SetSize(kSmallTileSize);
+    tile.Add<Image>([&](Image& lip) {
+        lip.shape = Image::Shape::RoundedRect;
+        lip.cornerRadius = 36.f;
+        lip.color = palette::Rgb(0xb197fc);
+        lip.shadow = true;
+        lip.shadowOffset = {0.f, -8.f};
+        lip.shadowBlur = 16.f;
+    });
+    auto& face = scene.Create("Face", &tile);
+    face.Add<UiRect>().SetStretch(0.f, 10.f, 0.f, 0.f);
+    auto& faceImage = face.Add<Image>([&](Image& f) {
+        f.shape = Image::Shape::RoundedRect;
+        f.cornerRadius = 36.f;
+        f.color = palette::White;
+    });
+    auto& picture = ui::AddImage(scene, face, "Picture", game.color, {204.f, 176.f}, {0.f, 30.f});
+    picture.shape = Image::Shape::RoundedRect;
+    picture.cornerRadius = 28.f;
+    ui::AddImage(scene, picture.GetEntity(), "Icon", palette::White, {160.f, 160.f}, {0.f, 0.f}, game.icon);
+    ui::AddLabel(scene, face, "Name", game.displayName, 36.f, palette::Ink, {220.f, 56.f}, {0.f, -96.f});
+    tile.Add<Button>().targetGraphic = faceImage;
+    tile.Add<MiniGameButton>().miniGameIndex = game.sceneIndex;
+}
+
+// The "More" row along the bottom: a heading and the small tiles of the smaller scenes in the
+// build list; returns how many it shows.
+int AddMoreRow(SceneBuilder& scene, Entity& canvas, const std::vector<const MenuGame*>& games) {
+    if (games.empty()) return 0;
+    auto& more = ui::AddAnchored(scene, canvas, "More", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 40.f},
+                                 {1000.f, kMoreRowHeight - 40.f});
+    auto& heading = ui::AddLabel(scene, more, "MoreTitle", "More", 64.f, palette::White, {600.f, 90.f});
+    heading.shadow = true;
+    heading.shadowColor = palette::Rgb(0x2b1a6b, 0.5f);
+    heading.GetEntity().Get<UiRect>()->SetAnchored({0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {600.f, 90.f});
+    for (float side : {-1.f, 1.f}) {
+        auto& rule = ui::AddAnchored(scene, more, "Rule", {0.5f, 1.f}, {0.5f, 0.5f}, {side * 290.f, -45.f},
+                                     {300.f, 6.f});
+        rule.Add<Image>([](Image& i) {
+            i.shape = Image::Shape::RoundedRect;
+            i.cornerRadius = 3.f;
+            i.color = palette::Rgb(0xffffff, 0.45f);
+            i.raycastTarget = false;
+        });
+    }
+    auto& row = ui::AddAnchored(scene, more, "MoreGames", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f},
+                                {1000.f, kSmallTileSize.y});
+    row.Add<HorizontalLayout>([](HorizontalLayout& h) {
+        h.spacing = 16.f;
+        h.childAlignment = UiAlign::MiddleCenter;
+    });
+    for (const MenuGame* game : games) AddSmallTile(scene, row, *game);
+    return static_cast<int>(games.size());
 }
 
 Entity& AddSettingsPanel(SceneBuilder& scene, Entity& canvas) {
@@ -215,9 +290,13 @@ void BuildMenuScene(SceneBuilder& scene) {
     std::vector<const MenuGame*> shown;
     for (const MenuGame& game : MenuGames())
         if (scenes.ByIndex(game.sceneIndex)) shown.push_back(&game);
+    std::vector<const MenuGame*> more;
+    for (const MenuGame& game : MoreGames())
+        if (scenes.ByIndex(game.sceneIndex)) more.push_back(&game);
     const int tiles = static_cast<int>(shown.size());
-    const TileGrid layout = GridFor(tiles);
-    auto& grid = ui::AddAnchored(scene, canvas, "Games", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -520.f}, {1000.f, 1300.f});
+    // With a "More" row the games keep above it.
+    const TileGrid layout = more.empty() ? GridFor(tiles) : GridWithin(tiles, 1920.f - kGridTop - kMoreRowHeight - 20.f);
+    auto& grid = ui::AddAnchored(scene, canvas, "Games", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -kGridTop}, {1000.f, 1300.f});
     grid.Add<GridLayout>([&](GridLayout& g) {
         g.cellSize = kTileSize * layout.scale;
         g.spacing = glm::vec2(44.f, 50.f) * layout.scale;
@@ -227,7 +306,8 @@ void BuildMenuScene(SceneBuilder& scene) {
         g.centerPartialRow = true;
     });
     for (const MenuGame* game : shown) AddTile(scene, grid, *game, layout.scale);
-    Log::Info("menu: {} games", tiles);
+    const int smaller = AddMoreRow(scene, canvas, more);
+    Log::Info("menu: {} games", tiles + smaller);
 
     // The gear comes before the settings panel in the canvas, so the open panel covers it.
     Button& gear = ui::AddRoundButton(scene, canvas, "SettingsButton", {palette::White, palette::Rgb(0xb197fc),

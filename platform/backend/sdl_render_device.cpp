@@ -272,6 +272,7 @@ void SdlRenderDevice::Submit(Slot* slot, const Vertex* v, int n, const int* indi
         // the triangle filler would have covered (centres inside); others are fanned along the
         // other diagonal and filled exactly.
         sdlIndices_.assign(indices, indices + ni);
+        exactQuads_.assign(static_cast<size_t>(ni / 6), 0);
         const float tw = slot ? static_cast<float>(slot->width) : 0.f, th = slot ? static_cast<float>(slot->height) : 0.f;
         auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-2f; };
         for (int i = 0; i + 5 < ni; i += 6) {
@@ -295,8 +296,10 @@ void SdlRenderDevice::Submit(Slot* slot, const Vertex* v, int n, const int* indi
                                       std::abs(std::abs(at(2).y - at(0).y) - (alongX ? texelsDown : texelsAcross)) < 0.01f;
                 exact = exact && (slot->opaque || oneToOne);
             }
-            if (exact)
+            if (exact) {
                 for (SDL_Vertex* v : c) v->position = {std::ceil(v->position.x - 0.5f), std::ceil(v->position.y - 0.5f)};
+                exactQuads_[static_cast<size_t>(i / 6)] = 1;
+            }
             const bool mainDiagonal = (at(0).x - at(2).x) * (at(0).y - at(2).y) > 0.f;
             if (mainDiagonal == exact) continue;
             const int ia = q[0], ib = q[1], ic = q[2], id = q[5];
@@ -304,12 +307,82 @@ void SdlRenderDevice::Submit(Slot* slot, const Vertex* v, int n, const int* indi
         }
         indices = sdlIndices_.data();
     }
+    if (ni <= 0) exactQuads_.clear();
+    if (slot && SplitLargeTriangles(*slot, ni > 0 ? indices : nullptr, ni > 0 ? ni : n)) {
+        indices = splitIndices_.data();
+        ni = static_cast<int>(splitIndices_.size());
+        n = static_cast<int>(sdlVertices_.size());
+    }
     if (SDL_RenderGeometry(renderer_, slot ? slot->texture : nullptr, sdlVertices_.data(), n, ni > 0 ? indices : nullptr,
                            ni) != 0) {
         static bool reported = false;
         if (!reported) Log::Error("drawing failed: {}", SDL_GetError());
         reported = true;
     }
+}
+
+namespace {
+
+// SDL 2.26's software renderer fills a textured triangle wrongly (shifted texture, or a crash
+// inside SDL) once its size is large for its texture: twice its area times the texture's longer
+// side past about 2^29. Triangles past a quarter of that are cut into four at the midpoints of
+// their edges, again and again, until they fit; positions, colours and texture coordinates are
+// all affine over a triangle, so the pieces draw the same picture.
+constexpr double kTexelAreaLimit = double(1 << 27);
+
+double BoxArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const float w = std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
+    const float h = std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
+    return double(w) * double(h);
+}
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mid = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((int(x) + int(y) + 1) / 2); };
+    SDL_Vertex m;
+    m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+    m.color = {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b), mid(a.color.a, b.color.a)};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+    return m;
+}
+
+void Cut(std::vector<SDL_Vertex>& vertices, std::vector<int>& out, int a, int b, int c, double limit, int depth) {
+    if (depth == 0 || BoxArea(vertices[a], vertices[b], vertices[c]) <= limit) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const SDL_Vertex ab = Midpoint(vertices[a], vertices[b]), bc = Midpoint(vertices[b], vertices[c]),
+                     ca = Midpoint(vertices[c], vertices[a]);
+    const int iab = static_cast<int>(vertices.size());
+    vertices.push_back(ab);
+    vertices.push_back(bc);
+    vertices.push_back(ca);
+    const int ibc = iab + 1, ica = iab + 2;
+    // The corner pieces first, the middle one last, so no two neighbours in the list make an
+    // axis-aligned rectangle that SDL would copy its own way.
+    Cut(vertices, out, a, iab, ica, limit, depth - 1);
+    Cut(vertices, out, iab, b, ibc, limit, depth - 1);
+    Cut(vertices, out, ica, ibc, c, limit, depth - 1);
+    Cut(vertices, out, iab, ibc, ica, limit, depth - 1);
+}
+
+}  // namespace
+
+bool SdlRenderDevice::SplitLargeTriangles(const Slot& slot, const int* indices, int count) {
+    const double limit = kTexelAreaLimit / std::max({slot.width, slot.height, 1});
+    auto index = [&](int k) { return indices ? indices[k] : k; };
+    auto exact = [&](int k) { return static_cast<size_t>(k / 6) < exactQuads_.size() && exactQuads_[k / 6]; };
+    bool any = false;
+    for (int k = 0; k + 2 < count && !any; k += 3)
+        any = !exact(k) && BoxArea(sdlVertices_[index(k)], sdlVertices_[index(k + 1)], sdlVertices_[index(k + 2)]) > limit;
+    if (!any) return false;
+    splitIndices_.clear();
+    for (int k = 0; k + 2 < count; k += 3) {
+        if (exact(k))
+            splitIndices_.insert(splitIndices_.end(), {index(k), index(k + 1), index(k + 2)});
+        else
+            Cut(sdlVertices_, splitIndices_, index(k), index(k + 1), index(k + 2), limit, 12);
+    }
+    return true;
 }
 
 void SdlRenderDevice::DrawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount,

@@ -69,6 +69,9 @@ private:
     TTF_Font* Font(int pixelHeight, bool bold);
     void EnsureTarget();
     void Submit(Slot* slot, const Vertex* v, int n, const int* indices, int ni);
+    // Cuts textured triangles that SDL's software filler cannot draw into smaller ones; true
+    // when it did (the geometry is then sdlVertices_ with splitIndices_).
+    bool SplitLargeTriangles(const Slot& slot, const int* indices, int ni);
     static bool Opaque(SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
@@ -84,6 +87,8 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::vector<SDL_Vertex> sdlVertices_;   // reused every draw
     std::vector<int> sdlIndices_;
+    std::vector<char> exactQuads_;          // per quad of sdlIndices_: copied as a rectangle
+    std::vector<int> splitIndices_;         // triangles cut to a size SDL fills correctly
     std::vector<Vertex> split_;             // repeat-texture pieces, reused
     std::vector<Vertex> tileVertices_;
     std::vector<int> tileIndices_;

@@ -151,8 +151,9 @@ void BuildDartsScene(SceneBuilder& scene) {
     spec.tutorial.text = "Touch the screen and let go.\nThe dart flies toward the spot where your finger leaves, seen from the dart.";
     GamePanels ui = BuildGamePanels(scene, spec);
 
-    // The score of a throw, on a card that fits its lines.
-    Entity& panel = ui::AddAnchored(scene, *ui.hud, "ScorePanel", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 40.f},
+    // The score of a throw, on a card that fits its lines, low on the screen: the camera brings
+    // the stuck dart above the middle. (Hung from the heads-up bar so that the panels cover it.)
+    Entity& panel = ui::AddAnchored(scene, *ui.hud, "ScorePanel", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -1250.f},
                                     {760.f, 190.f});
     panel.Add<Image>([](Image& i) {
         i.shape = Image::Shape::RoundedRect;

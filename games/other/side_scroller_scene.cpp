@@ -127,7 +127,7 @@ void BuildSideScrollerScene(SceneBuilder& scene) {
     // The level: the ground, five ledges rising in turns to the flag, and walls just outside the
     // view that keep the character on the screen.
     Platform(scene, "Ground", -10.f, 10.f, kGroundTop, 1.f);
-    Entity& soil = SpriteEntity(scene, nullptr, "Soil", Sprite::Square(), {0.f, kGroundTop - 3.5f, 0.f}, {40.f, 5.f}, -1);
+    Entity& soil = SpriteEntity(scene, nullptr, "Soil", Sprite::Square(), {0.f, kGroundTop - 3.f, 0.f}, {40.f, 5.f}, -1);
     soil.Get<SpriteRenderer>()->color = palette::Rgb(0x9c5518);
     Platform(scene, "LedgeA", -5.6f, -1.6f, -4.8f, 1.f);
     Platform(scene, "LedgeB", 1.6f, 5.6f, -2.1f, 1.f);

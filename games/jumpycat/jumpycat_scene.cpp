@@ -14,6 +14,7 @@
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/gradient.h"
 #include "platform/render/sprite_renderer.h"
 #include "shell/camera_follow.h"
 #include "shell/game_panels.h"
@@ -87,8 +88,13 @@ Sounds BuildSounds(SceneBuilder& scene) {
     return s;
 }
 
-// The camera and the backdrop hanging on it: the sky (mirrored on every second start) and a
-// layer of clouds that drifts down as the camera climbs.
+// The camera and the backdrop hanging on it: the sky with its moon and stars (mirrored on every
+// second start) and a layer of clouds that drifts down as the camera climbs.
+//
+// The sky is a small gradient texture stretched over the view. The pictures on it are kept
+// small and within the narrowest screen (9:20): SDL's software renderer (headless runs, tests)
+// computes texel positions in 32-bit fixed point and overflows on triangles that are both large
+// on screen and textured from a large, partly transparent picture.
 Entity& BuildView(SceneBuilder& scene, Entity*& background) {
     auto& cam = scene.Create("Main Camera");
     cam.Transform().SetLocalPosition({0.f, 0.f, -10.f});
@@ -98,22 +104,43 @@ Entity& BuildView(SceneBuilder& scene, Entity*& background) {
     });
     cam.Add<CameraFollow>();
 
-    // 15.5 x 27.5 covers the view from 3:4 to 9:20 screens.
-    const glm::vec2 skySize{15.5f, 27.5f};
     auto& sky = scene.Create("Background", &cam);
-    sky.Transform().SetLocalPosition({0.f, -2.f, 10.f});
-    AddSprite(sky, "jumpycat/sky.svg", skySize, -100);
+    sky.Transform().SetLocalPosition({0.f, 0.f, 10.f});
+    Gradient evening({{palette::Rgb(0xffd8e8), 0.f},
+                      {palette::Rgb(0xd0bfff), 0.2f},
+                      {palette::Rgb(0x748ffc), 0.55f},
+                      {palette::Rgb(0x4263eb), 1.f}},
+                     {});
+    sky.Add<SpriteRenderer>([&](SpriteRenderer& r) {
+        r.sprite = MakeGradientSprite(evening, 4, 128, GradientDirection::Vertical);
+        r.size = {16.f, 2.f * kViewHalfHeight + 1.f};
+        r.sortingOrder = -100;
+    });
+    auto& moon = scene.Create("Moon", &sky);
+    moon.Transform().SetLocalPosition({-2.2f, 5.4f, 0.f});
+    AddSprite(moon, "jumpycat/moon.svg", {4.4f, 4.4f}, -98);
+    for (glm::vec3 at : {glm::vec3{2.1f, 7.4f, 0.f}, glm::vec3{1.3f, 2.6f, 0.f}, glm::vec3{-2.6f, 0.2f, 0.f}}) {
+        auto& stars = scene.Create("Stars", &sky);
+        stars.Transform().SetLocalPosition(at);
+        AddSprite(stars, "jumpycat/stars.svg", {4.f, 4.f}, -99);
+    }
+
+    // The clouds slide down and wrap every kCloudPeriod units; each has a twin one period up.
+    constexpr float kCloudPeriod = 27.f;
     auto& clouds = scene.Create("Clouds", &sky);
     clouds.Add<SkyScroll>([&](SkyScroll& s) {
         s.view = cam;
         s.factor = 0.3f;
-        s.pictureHeight = skySize.y;
+        s.pictureHeight = kCloudPeriod;
     });
-    for (float y : {0.f, skySize.y}) {
-        auto& copy = scene.Create("CloudLayer", &clouds);
-        copy.Transform().SetLocalPosition({0.f, y, 0.f});
-        AddSprite(copy, "jumpycat/clouds.svg", skySize, -90);
-    }
+    const glm::vec3 spots[] = {{-2.4f, 9.f, 0.f}, {2.5f, 2.2f, 0.f}, {-1.9f, -4.6f, 0.f}, {2.3f, -11.f, 0.f}};
+    const float widths[] = {3.4f, 4.f, 2.8f, 2.4f};
+    for (int twin = 0; twin < 2; ++twin)
+        for (size_t i = 0; i < 4; ++i) {
+            auto& cloud = scene.Create("Cloud", &clouds);
+            cloud.Transform().SetLocalPosition(spots[i] + glm::vec3(0.f, kCloudPeriod * static_cast<float>(twin), 0.f));
+            AddSprite(cloud, "jumpycat/cloud.svg", {widths[i], 0.f}, -90);
+        }
     background = &sky;
     return cam;
 }

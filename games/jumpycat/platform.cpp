@@ -18,7 +18,8 @@ void PlayOneOf(Random& random, const std::vector<Ref<AudioSource>>& sources) {
 void Platform::ContactBegin(const Contact& contact) {
     if (player && player->panelMenu && PanelMenu::IsShown(player->panelMenu->panelGameOver)) return;
     if (destroyed_) return;
-    if (contact.relativeVelocity.y > 0.f) return;  // only a body moving down onto it is thrown
+    // Only a body moving down onto it (or landing at the top of its jump) is thrown.
+    if (contact.relativeVelocity.y > kApexRiseSpeed) return;
     Rigidbody2D* body = Physics2D::BodyOf(contact);
     if (!body) return;
 

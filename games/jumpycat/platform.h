@@ -27,6 +27,10 @@ public:
     std::vector<Ref<AudioSource>> jumpSounds; // bounce sounds, one at random; may be empty
 
     static constexpr float kFallSpeed = 15.f;
+    // A body rising more slowly than this (units per second) at the contact is at the top of
+    // its jump, where a one-way platform lets it land: it is thrown like a falling one, or it
+    // would come to rest on the platform with no new contact to throw it again.
+    static constexpr float kApexRiseSpeed = 0.05f;
 
     // The platform has broken and is falling.
     bool destroyed() const { return destroyed_; }

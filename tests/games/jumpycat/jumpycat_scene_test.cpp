@@ -112,12 +112,12 @@ TEST_F(JumpyCatSceneTest, TheCloudsDriftDownByAFractionOfTheClimbAndWrap) {
     StartGame();
     Entity* clouds = Find("Clouds");
     ASSERT_NE(clouds, nullptr);
-    ASSERT_EQ(clouds->Children().size(), 2u) << "two copies, one above the other";
+    ASSERT_EQ(clouds->Children().size(), 8u) << "four clouds and their twins one period up";
     Cat().SetEnabled(false);
     for (float y : {10.f, 60.f, 200.f}) {
         SetCameraY(y);
         Step();
-        const float expected = -std::fmod(CameraEntity().Transform().WorldPosition().y * 0.3f, 27.5f);
+        const float expected = -std::fmod(CameraEntity().Transform().WorldPosition().y * 0.3f, 27.f);
         EXPECT_NEAR(clouds->Transform().LocalPosition().y, expected, 1e-3f) << "camera at " << y;
     }
 }

@@ -58,6 +58,44 @@ TEST_F(PlatformTest, ACatMovingUpIntoAPlatformIsNotThrownAndBreaksNothing) {
     }
 }
 
+TEST_F(PlatformTest, TheRelativeVerticalVelocityDecidesAndTheTopOfAJumpCountsAsLanding) {
+    struct Case {
+        float relativeY;  // the cat's vertical speed minus the platform's
+        bool thrown;
+    };
+    for (Case c : {Case{-30.f, true}, Case{-0.5f, true}, Case{0.f, true}, Case{0.04f, true}, Case{0.06f, false},
+                   Case{9.f, false}}) {
+        StartGame(8);
+        Platform& p = PlatformAbove(20.f, true);
+        Cat().SetEnabled(false);
+        Body().SetVelocity({1.5f, -3.f});
+        Contact contact;
+        contact.otherEntity = *Find("Cat");
+        contact.otherBody = Body();
+        contact.relativeVelocity = {0.f, c.relativeY, 0.f};
+        p.ContactBegin(contact);
+        EXPECT_EQ(Body().Velocity() == glm::vec2(1.5f, p.jumpForce), c.thrown) << "relative " << c.relativeY;
+    }
+}
+
+TEST_F(PlatformTest, ACatReachingThePlatformAtTheTopOfItsJumpIsThrownRatherThanLeftStanding) {
+    StartGame(8);
+    Platform& p = PlatformAbove(20.f, true);
+    DropOnto(p, 0.f);
+    // Just above the surface, still rising a little: the one-way platform lets it land.
+    glm::vec3 at = CatPosition();
+    Find("Cat")->Transform().SetWorldPosition({at.x, SurfaceY(p) + 0.575f + 0.004f, 0.f});
+    probe->drive = false;
+    Body().SetVelocity({0.f, 0.03f});
+    for (int i = 0; i < 30 && probe->contacts == 0; ++i) Step();
+    ASSERT_GT(probe->contacts, 0);
+    probe->seen.clear();
+    StepPhysics();
+    EXPECT_FLOAT_EQ(FirstSeen().y, p.jumpForce);
+    Step(30);
+    EXPECT_GT(CatPosition().y, SurfaceY(p) + 2.f) << "on its way up again";
+}
+
 TEST_F(PlatformTest, ASolidPlatformThrowsEveryTimeWithItsBounceSoundAndDoesNotScoreThen) {
     StartGame(5);
     Platform& p = PlatformAbove(20.f, true);

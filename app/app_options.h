@@ -12,6 +12,7 @@ struct AppOptions {
     bool headless = false;
     int width = 0, height = 0;    // 0: the default for the mode
     int64_t frames = -1;          // quit after this many frames; -1: run until closed
+    bool quitAfterFirstFrame = false;  // draw and present one frame (also headless), then quit
     double fixedDt = 0.0;         // 0: real time (headless implies 1/60)
     std::string inputFile;
     bool seeded = false;

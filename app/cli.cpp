@@ -18,6 +18,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  "No window: offscreen video, software renderer, silent audio; implies --fixed-dt 0.0166667");
     app.add_option("--size", size, "Screen or window size in pixels, WIDTHxHEIGHT");
     app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+    app.add_flag("--quit-after-first-frame", o.quitAfterFirstFrame,
+                 "Draw and present the first frame (also headless), then quit: start-up timing");
     app.add_option("--fixed-dt", fixedDt, "Advance every clock by SECONDS per frame")->check(CLI::PositiveNumber);
     app.add_option("--input", o.inputFile, "Scripted input by frame (FRAME ACTION ARGS per line)");
     app.add_option("--seed", seed, "Seed of the random generator")->check(CLI::Range(int64_t{0}, int64_t{4294967295LL}));
@@ -60,6 +62,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         o.width = w;
         o.height = h;
     }
+    if (o.quitAfterFirstFrame) o.frames = 1;
     if (fixedDt > 0.0) o.fixedDt = fixedDt;
     else if (o.headless) o.fixedDt = 0.0166667;
     if (seed >= 0) {

@@ -62,16 +62,23 @@ int RunApp(const AppOptions& o) {
             });
         engine.LoadSceneNow(start->index);
         const bool headless = backend->Headless();
+        // Real-time runs sleep until the next frame is due (the target frame rate, else the
+        // display's); the deadline advances by whole frame periods so the rate does not drift
+        // with the sleep's granularity, and starts afresh after a frame ran long.
+        double nextDue = backend->Seconds();
         for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
             const bool last = o.frames >= 0 && frame == o.frames - 1;
-            engine.SetDrawThisFrame(!headless || (last && !o.screenshot.empty()));
-            double began = backend->Seconds();
+            engine.SetDrawThisFrame(!headless || o.quitAfterFirstFrame || (last && !o.screenshot.empty()));
             engine.RunFrame();
             if (engine.QuitRequested()) break;
-            if (!headless && o.fixedDt <= 0.0) {
+            if (!headless && o.fixedDt <= 0.0 && !last) {
                 int fps = engine.GetTime().TargetFrameRate();
                 if (fps <= 0) fps = engine.GetTime().DisplayRefreshRate();
-                backend->SleepUntil(began + 1.0 / fps);
+                const double period = 1.0 / (fps > 0 ? fps : 60);
+                const double now = backend->Seconds();
+                nextDue += period;
+                if (nextDue < now - period) nextDue = now;
+                backend->SleepUntil(nextDue);
             }
         }
         if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot)) status = 1;

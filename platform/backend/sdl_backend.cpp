@@ -141,8 +141,9 @@ double SdlBackend::Seconds() const {
 }
 
 void SdlBackend::SleepUntil(double seconds) {
-    double left = seconds - Seconds();
-    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    // Whole milliseconds, rounded: the frame loop's deadline absorbs the remainder.
+    const double left = seconds - Seconds();
+    if (left >= 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0 + 0.5));
 }
 
 // Events ------------------------------------------------------------------------------------

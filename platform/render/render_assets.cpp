@@ -89,6 +89,7 @@ TextureHandle RenderAssets::Texture(RenderDevice& device, const std::shared_ptr<
         t.failed = t.texture == 0;
         it = svgTextures_.emplace(key, t).first;
     }
+    it->second.usedInSweep = sweep_;
     if (repeat && !it->second.repeat && it->second.texture) {
         device.SetTextureWrap(it->second.texture, true);
         it->second.repeat = true;
@@ -105,6 +106,15 @@ void RenderAssets::Sweep(RenderDevice& device) {
             ++it;
         }
     }
+    for (auto it = svgTextures_.begin(); it != svgTextures_.end();) {
+        if (it->second.usedInSweep != sweep_) {
+            if (it->second.texture) device.DestroyTexture(it->second.texture);
+            it = svgTextures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++sweep_;
 }
 
 void RenderAssets::Release(RenderDevice& device) {

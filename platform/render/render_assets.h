@@ -34,7 +34,9 @@ public:
     // The rasterisation height used for an SVG sprite that needs `pixels` of height.
     static int SizeStep(float pixels);
 
-    // Frees textures of pixel sprites nobody holds any more.
+    // Frees textures of pixel sprites nobody holds any more, and the SVG textures that were
+    // not drawn since the last sweep (called at every scene load: the art of scenes left
+    // behind does not pile up; a scene coming back rasterises its art again).
     void Sweep(RenderDevice& device);
     // Frees every texture (the engine is ending).
     void Release(RenderDevice& device);
@@ -52,10 +54,12 @@ private:
         TextureHandle texture = 0;
         bool repeat = false;
         bool failed = false;
+        uint32_t usedInSweep = 0;  // sweep_ at the last draw
     };
     std::unordered_map<std::string, std::shared_ptr<SpriteData>> svgs_;
     std::unordered_map<uint64_t, SvgTexture> svgTextures_;  // sprite id << 8 | size step
     std::unordered_map<uint64_t, PixelTexture> pixelTextures_;
+    uint32_t sweep_ = 0;
 };
 
 }  // namespace pel

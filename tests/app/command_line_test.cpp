@@ -33,6 +33,16 @@ TEST(CommandLine, HeadlessRunWritesTheSceneDump) {
     EXPECT_NE(ReadFile(dir.Path() + "/pelmorix.log").find("[info]"), std::string::npos);
 }
 
+TEST(CommandLine, QuitAfterFirstFrameRunsOneFrameWhateverFramesSays) {
+    TempDir dir;
+    auto r = RunProgram({"--headless", "--quit-after-first-frame", "--frames", "50", "--data-dir", dir.Path(),
+                         "--dump-scene", dir.Path() + "/out.json"}, dir.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto j = nlohmann::json::parse(ReadFile(dir.Path() + "/out.json"));
+    EXPECT_EQ(j["frame"], 0);
+    EXPECT_EQ(j["scene"]["name"], "Menu");
+}
+
 TEST(CommandLine, BadInputLineExitsTwoNamingTheLine) {
     TempDir dir;
     WriteFile(dir.Path() + "/in.txt", "# taps\n0 tap 50% 50%\n\n3 jump 1 2\n");

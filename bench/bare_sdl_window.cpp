@@ -1,0 +1,49 @@
+// The yardstick of start-up time: a bare SDL2 program that opens a window (or, with
+// --headless, a software renderer on a surface), draws one line of text with SDL_ttf,
+// presents the frame once and exits. Built with the benchmarks, used by
+// scripts/measure-startup; not part of the product.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
+    if (SDL_Init(headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "init: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (headless) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_XBGR8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    } else {
+        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+        if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32);
+    if (!renderer || !font) {
+        std::fprintf(stderr, "setup: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Surface* text = TTF_RenderUTF8_Blended(font, "Hello from a bare window", SDL_Color{255, 255, 255, 255});
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, text);
+    SDL_SetRenderDrawColor(renderer, 30, 40, 60, 255);
+    SDL_RenderClear(renderer);
+    SDL_Rect dst{20, 20, text->w, text->h};
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(text);
+    TTF_CloseFont(font);
+    SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
+    TTF_Quit();
+    SDL_Quit();
+    return 0;
+}

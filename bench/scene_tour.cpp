@@ -1,0 +1,56 @@
+// A headless tour of every scene of the build list in one process, as a player would make it:
+// the menu, then each listed scene in turn for a few seconds of play with no input, drawn on
+// the software renderer, then back to the menu. Prints the peak resident memory (VmHWM) and
+// the wall time of each visit. Built with the benchmarks, used by scripts/measure-startup.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/app_options.h"
+#include "app/build_list.h"
+#include "app/platform_setup.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace {
+long PeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace pel;
+    const int seconds = argc > 1 ? std::stoi(argv[1]) : 3;
+    Log::SetStderr(false);
+    AppOptions app;
+    app.headless = true;
+    app.fixedDt = 1.0 / 60.0;
+    auto backend = MakeBackend(app);
+    EngineOptions o;
+    o.fixedDt = app.fixedDt;
+    o.seeded = true;
+    o.seed = 1;
+    BuildList list = MakeBuildList();
+    std::vector<int> tour;
+    for (const SceneInfo* s : list.Listed()) tour.push_back(s->index);
+    tour.push_back(tour.front());
+    Engine engine(*backend, std::move(list), o);
+    InstallSystems(engine, app);
+    engine.SetDrawThisFrame(true);
+    engine.LoadSceneNow(tour.front());
+    for (int scene : tour) {
+        const auto began = std::chrono::steady_clock::now();
+        if (engine.ActiveSceneIndex() != scene) engine.LoadScene(scene);
+        for (int f = 0; f < seconds * 60; ++f) engine.RunFrame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+        std::printf("%-12s %4d frames drawn in %7.1f ms, peak RSS so far %6.1f MB\n", engine.ActiveSceneName().c_str(),
+                    seconds * 60, ms, static_cast<double>(PeakKb()) / 1024.0);
+    }
+    std::printf("peak RSS of the tour: %.1f MB\n", static_cast<double>(PeakKb()) / 1024.0);
+    return 0;
+}

@@ -163,11 +163,11 @@ void BuildArcheryScene(SceneBuilder& scene) {
     auto& hitGround = Sound(scene, "HitGroundSound", "land", 0.9f);
     auto& stretch = Sound(scene, "StretchSound", "stretch", 0.8f);
 
-    GamePanelsSpec spec;
-    spec.title = "Archery";
-    spec.accent = palette::Red;
-    spec.runningScore = false;
-    GamePanels ui = BuildGamePanels(scene, spec);
+    GamePanelsSetup setup;
+    setup.title = "Archery";
+    setup.accent = palette::Red;
+    setup.runningScore = false;
+    GamePanels ui = BuildGamePanels(scene, setup);
     auto& hint = ui::AddLabel(scene, *ui.topBar, "Hint", "Touch the bow, pull back\nand let go!", 62.f,
                               palette::White, {760.f, 170.f}, {0.f, 0.f});
     hint.shadow = true;

@@ -143,13 +143,13 @@ void BuildDartsScene(SceneBuilder& scene) {
     AudioSource& throwSound = sound("ThrowSound", "swish");
     AudioSource& hitSound = sound("HitSound", "hit");
 
-    GamePanelsSpec spec;
-    spec.title = "Darts";
-    spec.accent = palette::Red;
-    spec.runningScore = false;
-    spec.tutorial.enabled = true;
-    spec.tutorial.text = "Touch the screen and let go.\nThe dart flies toward the spot where your finger leaves, seen from the dart.";
-    GamePanels ui = BuildGamePanels(scene, spec);
+    GamePanelsSetup setup;
+    setup.title = "Darts";
+    setup.accent = palette::Red;
+    setup.runningScore = false;
+    setup.tutorial.enabled = true;
+    setup.tutorial.text = "Touch the screen and let go.\nThe dart flies toward the spot where your finger leaves, seen from the dart.";
+    GamePanels ui = BuildGamePanels(scene, setup);
 
     // The score of a throw, on a card that fits its lines, low on the screen: the camera brings
     // the stuck dart above the middle. (Hung from the heads-up bar so that the panels cover it.)

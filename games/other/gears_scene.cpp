@@ -116,11 +116,11 @@ void BuildGearsScene(SceneBuilder& scene) {
         listed.emplace_back(gear);
     }
 
-    GamePanelsSpec spec;
-    spec.title = "Gears";
-    spec.accent = palette::Blue;
-    spec.runningScore = false;
-    GamePanels ui = BuildGamePanels(scene, spec);
+    GamePanelsSetup setup;
+    setup.title = "Gears";
+    setup.accent = palette::Blue;
+    setup.runningScore = false;
+    GamePanels ui = BuildGamePanels(scene, setup);
     auto& title = ui::AddLabel(scene, *ui.topBar, "Title", "Gears", 110.f, palette::White, {600.f, 150.f},
                                {0.f, 0.f});
     title.shadow = true;

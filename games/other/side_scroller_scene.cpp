@@ -171,11 +171,11 @@ void BuildSideScrollerScene(SceneBuilder& scene) {
 
     AddQuestions(scene);
 
-    GamePanelsSpec spec;
-    spec.title = "Side Scroller";
-    spec.accent = palette::Green;
-    spec.runningScore = false;
-    GamePanels ui = BuildGamePanels(scene, spec);
+    GamePanelsSetup setup;
+    setup.title = "Side Scroller";
+    setup.accent = palette::Green;
+    setup.runningScore = false;
+    GamePanels ui = BuildGamePanels(scene, setup);
     auto& hint = ui::AddLabel(scene, *ui.topBar, "Hint", "\u2190 \u2192  or  A D  to run\nSpace to jump", 58.f,
                               palette::White, {760.f, 170.f}, {0.f, 0.f});
     hint.shadow = true;

@@ -20,12 +20,12 @@ BuildList KitScenes(bool pauseOnMenu) {
     BuildList l;
     l.Add({0, "Menu", "scenes/Menu", [](SceneBuilder& s) { s.Create("MenuMarker"); }});
     l.Add({1, "Kit", "scenes/Kit", [pauseOnMenu](SceneBuilder& s) {
-               GamePanelsSpec spec;
-               spec.title = "Kit";
-               spec.tutorial.enabled = true;
-               spec.tutorial.text = "Tap to play.";
-               spec.pauseOnMenu = pauseOnMenu;
-               built = BuildGamePanels(s, spec);
+               GamePanelsSetup setup;
+               setup.title = "Kit";
+               setup.tutorial.enabled = true;
+               setup.tutorial.text = "Tap to play.";
+               setup.pauseOnMenu = pauseOnMenu;
+               built = BuildGamePanels(s, setup);
            }});
     return l;
 }

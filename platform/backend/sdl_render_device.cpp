@@ -294,7 +294,13 @@ void SdlRenderDevice::Submit(Slot* slot, const Vertex* v, int n, const int* indi
                 const float texelsDown = std::abs(c[2]->tex_coord.y - c[0]->tex_coord.y) * th;
                 const bool oneToOne = std::abs(std::abs(at(2).x - at(0).x) - (alongX ? texelsAcross : texelsDown)) < 0.01f &&
                                       std::abs(std::abs(at(2).y - at(0).y) - (alongX ? texelsDown : texelsAcross)) < 0.01f;
-                exact = exact && (slot->opaque || oneToOne);
+                // A quad on whole pixels has nothing to round: the copy lands exactly and maps
+                // every texel (the triangle filler maps one texel short across the quad, which
+                // shows on small images such as the interface's nine-slice corners).
+                auto onPixel = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+                bool onPixels = true;
+                for (SDL_Vertex* v : c) onPixels = onPixels && onPixel(v->position.x) && onPixel(v->position.y);
+                exact = exact && (slot->opaque || oneToOne || onPixels);
             }
             if (exact) {
                 for (SDL_Vertex* v : c) v->position = {std::ceil(v->position.x - 0.5f), std::ceil(v->position.y - 0.5f)};

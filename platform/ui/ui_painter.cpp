@@ -46,17 +46,52 @@ void UiPainter::NineSlice(UiBox b, float border, glm::vec4 color, TextureHandle 
     const glm::vec4 c = Tinted(color);
     if (c.a <= 0.f) return;
     border = std::clamp(border, 0.f, std::min(b.width, b.height) * 0.5f);
-    const float xs[4] = {b.x, b.x + border, b.x + b.width - border, b.x + b.width};
-    const float ys[4] = {b.y, b.y + border, b.y + b.height - border, b.y + b.height};
     const float us[4] = {0.f, uvBorder, 1.f - uvBorder, 1.f};
+    // Output positions of the slice lines.
+    float ox[4], oy[4];
+    const glm::vec2 lo = ToOutput({b.x, b.y}), hi = ToOutput({b.x + b.width, b.y + b.height});
+    const glm::vec2 in = ToOutput({b.x + border, b.y + border});
+    const float skew = std::abs(matrix_[0][1]) + std::abs(matrix_[1][0]);
+    const float size = std::abs(matrix_[0][0]) + std::abs(matrix_[1][1]);
+    if (skew <= 1e-4f * size && hi.x > lo.x && hi.y > lo.y) {
+        // Upright: every slice line on a pixel border, the corners as wide as the texture's
+        // border when drawn about 1:1. Then a corner lands texel for texel and the edge slices
+        // go on from it row for row; slices ending inside pixels would each be rounded on their
+        // own and leave steps and seams at the joins.
+        const glm::ivec2 tex = texture ? device_.TextureSize(texture) : glm::ivec2(0);
+        const glm::vec2 texBorder = glm::vec2(tex) * uvBorder;
+        auto lines = [](float a, float d, float inner, float texels, float out[4]) {
+            const float a0 = std::round(a), a3 = std::round(d);
+            float w = std::round(inner - a);
+            if (texels > 0.f && std::abs(w - texels) <= 1.5f) w = std::round(texels);
+            w = std::clamp(w, 0.f, std::floor((a3 - a0) * 0.5f));
+            out[0] = a0;
+            out[1] = a0 + w;
+            out[2] = a3 - w;
+            out[3] = a3;
+        };
+        lines(lo.x, hi.x, in.x, texBorder.x, ox);
+        lines(lo.y, hi.y, in.y, texBorder.y, oy);
+        if (ox[3] <= ox[0] || oy[3] <= oy[0]) return;  // less than half a pixel: nothing to see
+    } else {
+        const float xs[4] = {b.x, b.x + border, b.x + b.width - border, b.x + b.width};
+        const float ys[4] = {b.y, b.y + border, b.y + b.height - border, b.y + b.height};
+        for (int i = 0; i < 4; ++i) {
+            ox[i] = xs[i];
+            oy[i] = ys[i];
+        }
+    }
+    const bool snapped = skew <= 1e-4f * size && hi.x > lo.x && hi.y > lo.y;
     // The system's buffers: steady frames allocate nothing.
     std::vector<Vertex>& verts = system_.vertexScratch_;
     std::vector<int>& idx = system_.indexScratch_;
     verts.clear();
     idx.clear();
     for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i)
-            verts.push_back({ToOutput({xs[i], ys[j]}), c, {us[i], 1.f - us[j]}});
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 p = snapped ? glm::vec2(ox[i], oy[j]) : ToOutput({ox[i], oy[j]});
+            verts.push_back({p, c, {us[i], 1.f - us[j]}});
+        }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             const int a = j * 4 + i;

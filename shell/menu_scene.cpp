@@ -7,6 +7,7 @@
 #include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/horizontal_layout.h"
 #include "platform/ui/ui_rect.h"
@@ -15,6 +16,7 @@
 #include "shell/button_leaderboard_menu.h"
 #include "shell/button_settings_menu.h"
 #include "shell/menu_games.h"
+#include "shell/menu_tile_fit.h"
 #include "shell/mini_game_button.h"
 #include "shell/play_click_sound.h"
 #include "shell/shell_services.h"
@@ -235,6 +237,7 @@ void BuildMenuScene(SceneBuilder& scene) {
     AddMusic(scene);
 
     Entity& canvas = ui::AddCanvas(scene, "MenuCanvas");
+    canvas.Get<Canvas>()->fullScreen = true;  // the menu uses a landscape screen's whole width
     auto& background = scene.Create("Background", &canvas);
     background.Add<UiRect>().SetStretch();
     background.Add<Image>([](Image& i) {
@@ -306,6 +309,13 @@ void BuildMenuScene(SceneBuilder& scene) {
         g.centerPartialRow = true;
     });
     for (const MenuGame* game : shown) AddTile(scene, grid, *game, layout.scale);
+    // Columns and size follow the canvas: a landscape window gets a wide block, a resize or a
+    // turned phone lays the tiles out again at once.
+    grid.Add<MenuTileFit>([&](MenuTileFit& fit) {
+        fit.top = kGridTop;
+        fit.bottom = more.empty() ? 60.f : kMoreRowHeight + 20.f;
+        fit.maxScale = 1.f / layout.scale;
+    });
     const int smaller = AddMoreRow(scene, canvas, more);
     Log::Info("menu: {} games", tiles + smaller);
 

@@ -139,7 +139,10 @@ Panel AddPanel(SceneBuilder& scene, Entity& canvas, const std::string& name, con
     Panel p;
     auto& panel = scene.Create(name, &canvas);
     panel.Add<UiRect>().SetStretch();
-    panel.Add<Image>().color = palette::Dimmer;  // catches every touch while the panel is up
+    panel.Add<Image>([](Image& dimmer) {
+        dimmer.color = palette::Dimmer;
+        dimmer.fillScreen = true;  // beside the play area too, and catches every touch there
+    });
     panel.SetActive(false);
     p.panel = &panel;
 

@@ -69,7 +69,7 @@ void Aliens::LayOutPlanets() {
     Camera* camera = Camera::Main();
     if (!camera) return;
     const float h = camera->orthographicSize;
-    const float w = h * camera->Aspect();
+    const float w = h * camera->PlayAreaAspect();
 
     const glm::vec2 point = GetRandom().InsideUnitCircle();
     const float length = glm::length(point);

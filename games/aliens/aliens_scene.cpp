@@ -281,6 +281,7 @@ Entity& BuildFade(SceneBuilder& scene, Entity& canvas) {
     fade.Add<Image>([](Image& i) {
         i.color = palette::Rgb(0x03051a);
         i.raycastTarget = false;
+        i.fillScreen = true;
     });
     using K1 = Keyframe<float>;
     AnimationClip clear("FadeOut");

@@ -6,6 +6,7 @@
 #include "games/basketball/basketball_board.h"
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
+#include "platform/core/play_area.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics2d/rigidbody2d.h"
@@ -30,10 +31,25 @@ const char* GameModeName(BasketballBall::GameMode mode) {
 
 Rigidbody2D* BasketballBall::Body() const { return GetEntity().Get<Rigidbody2D>(); }
 
-void BasketballBall::OnCreate() {
-    const glm::ivec2 screen = GetEngine().ScreenSize();
-    x = (static_cast<float>(screen.x) / static_cast<float>(screen.y)) / (referenceWidth / referenceHeight);
+void BasketballBall::FitToPlayArea() {
+    // The side borders stand at the play area's sides (the whole screen on a phone) and the
+    // hoops keep their share of its width; a resized window or a turned phone moves them at once.
+    const float fit = PlayArea(GetEngine()).Aspect() / (referenceWidth / referenceHeight);
+    if (fit == x || fit <= 0.f) return;
+    for (auto& board : boards)
+        if (board && x > 0.f) {
+            auto& t = board->Transform();
+            glm::vec3 p = t.LocalPosition();
+            p.x *= fit / x;
+            t.SetLocalPosition(p);
+        }
+    x = fit;
     if (borders) borders->Transform().SetLocalScale({x, 1.f, 1.f});
+}
+
+void BasketballBall::OnCreate() {
+    x = 0.f;  // none placed yet
+    FitToPlayArea();
     Instance = *this;
 
     if (standardButton) standardButton->AddListener([this] { StandardGameModeSelected(); });
@@ -95,6 +111,7 @@ bool BasketballBall::PanelShown() const {
 }
 
 void BasketballBall::FrameTick() {
+    FitToPlayArea();
     if (PanelShown()) return;
     const float dt = GetTime().FrameTime();
     if (pauseTime > 0.f) {

@@ -66,7 +66,7 @@ public:
     std::vector<Ref<BasketballBoard>> boards;  // the hoops alive
     float referenceWidth = 1536.f;
     float referenceHeight = 2048.f;
-    float x = 1.f;                             // screen aspect / reference aspect
+    float x = 1.f;                             // play area aspect / reference aspect
     float timer = 10.f;
     static constexpr float timerDelta = 10.0f;
     float pauseTime = 0.f;
@@ -88,6 +88,7 @@ public:
     void DumpFields(FieldSink& out) const override;
 
 private:
+    void FitToPlayArea();
     void StandardGameModeSelected();
     void ArcadeGameModeSelected();
     void OnBall1Pressed();

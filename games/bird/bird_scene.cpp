@@ -109,6 +109,7 @@ SpriteRenderer& BuildGround(SceneBuilder& scene) {
                                   {kWorldWidth, kGroundHeight}, 10);
     auto& renderer = *ground.Get<SpriteRenderer>();
     renderer.tiling = {kWorldWidth / kGroundTileWidth, 1.f};
+    renderer.beyondPlayArea = true;  // the floor runs on under the backdrop beside the play area
     ground.Add<BoxCollider2D>().SetSize({kWorldWidth, kGroundHeight});
     return renderer;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/play_area.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/ui/label.h"
@@ -43,9 +44,18 @@ void BricksSpawner::OnCreate() {
     Instance = Ref<BricksSpawner>(this);
     // A restart from the pause menu leaves the time scale at 0; the new attempt runs.
     GetTime().SetTimeScale(1.f);
-    const glm::ivec2 screen = GetEngine().ScreenSize();
-    scaleFactorX = (static_cast<float>(screen.x) / static_cast<float>(screen.y)) / 0.75f;
+    FitToPlayArea();
+}
+
+void BricksSpawner::FitToPlayArea() {
+    // The walls stand at the play area's sides (the whole screen on a phone) and the field
+    // spans it; a resized window or a turned phone moves them at once.
+    const float factor = PlayArea(GetEngine()).Aspect() / 0.75f;
+    if (factor == scaleFactorX && fitted_) return;
+    scaleFactorX = factor;
+    fitted_ = true;
     if (sideWallsParent) sideWallsParent->Transform().SetLocalScale({scaleFactorX, 1.f, 1.f});
+    if (started_ && parent) parent->Transform().SetLocalScale({scaleFactorX, 1.f, 1.f});
 }
 
 void BricksSpawner::OnStart() {
@@ -73,6 +83,7 @@ void BricksSpawner::OnStart() {
             brickInstances.back()->pickupPrefab = pickupPrefabs[static_cast<size_t>(planned.pickupPrefab)];
     }
     if (field) field->Transform().SetLocalScale({scaleFactorX, 1.f, 1.f});
+    started_ = true;
 
     if (ballPrefab && brickRacket) {
         Entity& ball = GetEngine().Clone(ballPrefab->GetEntity(), brickRacket->GetEntity());
@@ -125,6 +136,7 @@ void BricksSpawner::FollowPointer() {
 }
 
 void BricksSpawner::FrameTick() {
+    FitToPlayArea();
     if (GameOverShown()) return;
     FollowPointer();
 

@@ -82,9 +82,13 @@ public:
 private:
     void InstantiateBrick(const PlannedBrick& planned, Brick& prefab, Entity& parentEntity);
     void FollowPointer();
+    // Walls and field as wide as the play area (scaleFactorX), again whenever its shape changes.
+    void FitToPlayArea();
 
     int32_t level_ = 0;
     bool won_ = false;
+    bool fitted_ = false;
+    bool started_ = false;
 };
 
 }  // namespace pel::bricks

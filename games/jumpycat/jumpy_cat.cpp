@@ -33,7 +33,7 @@ void JumpyCat::OnCreate() {
 void JumpyCat::OnStart() {
     rb = GetEntity().Get<Rigidbody2D>();
     defaultScale = Transform().LocalScale();
-    if (Camera* cam = Camera::Main()) worldWidth = cam->orthographicSize * cam->Aspect() + 1.f;
+    if (Camera* cam = Camera::Main()) worldWidth = cam->orthographicSize * cam->PlayAreaAspect() + 1.f;
     if (background)
         background->Transform().SetLocalScale(backgroundLeft ? glm::vec3(1.f, 1.f, 1.f) : glm::vec3(-1.f, 1.f, 1.f));
     backgroundLeft = !backgroundLeft;
@@ -62,7 +62,9 @@ void JumpyCat::FrameTick() {
         movement = 0.f;
     }
 
-    // Wrap-around at the sides; the body keeps its velocity.
+    // Wrap-around at the sides of the play area (they move when the window is resized); the
+    // body keeps its velocity.
+    if (Camera* cam = Camera::Main()) worldWidth = cam->orthographicSize * cam->PlayAreaAspect() + 1.f;
     glm::vec3 p = Transform().WorldPosition();
     if (p.x > worldWidth)
         Transform().SetWorldPosition({-worldWidth, p.y, p.z});

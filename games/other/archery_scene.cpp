@@ -113,6 +113,7 @@ void BuildArcheryScene(SceneBuilder& scene) {
     Entity& grass = SpriteEntity(scene, nullptr, "Grass", "other/grass_strip.svg", {0.f, kGroundTop - 2.5f, 0.f},
                                  {32.f, 5.f}, 2);
     grass.Get<SpriteRenderer>()->tiling = {8.f, 1.f};
+    grass.Get<SpriteRenderer>()->beyondPlayArea = true;  // the floor runs on beside the play area
     Zone(scene, "GroundZone", {0.f, kGroundTop - 2.4f, 0.f}, {40.f, 4.8f}, false, true);
 
     // The target: its face is the range zone.

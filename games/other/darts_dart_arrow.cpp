@@ -8,6 +8,7 @@
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/play_area.h"
 #include "platform/render/camera.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/ui_rect.h"
@@ -56,7 +57,7 @@ void DartArrow::FrameTick() {
         const glm::vec2 p = in.PointerPosition();
         endPos = {p.x, p.y, 0.f};
         if (Camera* cam = Camera::Main()) startPos = cam->WorldToScreenPoint(Transform().WorldPosition());
-        const glm::vec2 screen = glm::vec2(GetEngine().ScreenSize());
+        const glm::vec2 screen = PlayArea(GetEngine()).Size();
         const glm::vec3 delta = endPos - startPos;
         direction = 100.f * glm::vec3(delta.x / screen.x, delta.y / screen.y, delta.z);
         if (glm::length(direction) > 1.f) {

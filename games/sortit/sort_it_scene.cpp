@@ -123,6 +123,7 @@ void BuildSortItScene(SceneBuilder& scene) {
     backdrop.Add<Image>([](Image& i) {
         i.svg = "sortit/background.svg";
         i.raycastTarget = false;
+        i.fillScreen = true;  // on to the edges beside the play area
     });
     struct Bubble {
         glm::vec2 at;

@@ -43,6 +43,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o, std::
     b->headless_ = o.headless;
     bool ok = o.headless ? b->SetUpHeadless(o, error) : b->SetUpWindowed(o, error);
     if (!ok) return nullptr;
+    b->reportedSize_ = b->ScreenSize();
     b->counterStart_ = SDL_GetPerformanceCounter();
     b->counterPeriod_ = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     return b;
@@ -57,6 +58,12 @@ bool SdlBackend::SetUpWindowed(const SdlBackendOptions& o, std::string& error) {
     subsystems_ = flags;
     // One tap is one press: touches are read as touches, never as a second mouse click.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Drawn in the display's own pixels wherever the platform scales windows (the window's
+    // size stays in points; everything is drawn at the drawable's size).
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+    // A phone may turn both ways.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
     const int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -148,14 +155,14 @@ void SdlBackend::SleepUntil(double seconds) {
 
 // Events ------------------------------------------------------------------------------------
 
-glm::vec2 SdlBackend::MousePixels(int x, int y) const {
-    glm::ivec2 out = ScreenSize();
-    glm::ivec2 win = WindowSize();
-    float sx = win.x > 0 ? static_cast<float>(out.x) / win.x : 1.f;
-    float sy = win.y > 0 ? static_cast<float>(out.y) / win.y : 1.f;
-    // Pixel centres, y from the bottom.
-    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(out.y) - (static_cast<float>(y) + 0.5f) * sy};
+glm::vec2 SdlBackend::WindowPointToPixels(int x, int y, glm::ivec2 window, glm::ivec2 pixels) {
+    const float sx = window.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(window.x) : 1.f;
+    const float sy = window.y > 0 ? static_cast<float>(pixels.y) / static_cast<float>(window.y) : 1.f;
+    // The middle of the pixels under the window point, y from the bottom.
+    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(pixels.y) - (static_cast<float>(y) + 0.5f) * sy};
 }
+
+glm::vec2 SdlBackend::MousePixels(int x, int y) const { return WindowPointToPixels(x, y, WindowSize(), ScreenSize()); }
 
 int SdlBackend::FingerSlot(int64_t sdlFinger, bool create) {
     for (size_t i = 0; i < fingers_.size(); ++i)
@@ -182,14 +189,8 @@ void SdlBackend::Translate(const SDL_Event& ev, std::vector<AppEvent>& out) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(Simple(AppEvent::Type::Background)); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(Simple(AppEvent::Type::Foreground)); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    AppEvent e = Simple(AppEvent::Type::Resized);
-                    glm::ivec2 s = ScreenSize();
-                    e.width = s.x;
-                    e.height = s.y;
-                    out.push_back(e);
-                    break;
-                }
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: ReportSize(out, true); break;
                 default: break;
             }
             break;
@@ -238,9 +239,22 @@ void SdlBackend::Translate(const SDL_Event& ev, std::vector<AppEvent>& out) {
     }
 }
 
+void SdlBackend::ReportSize(std::vector<AppEvent>& out, bool always) {
+    const glm::ivec2 s = ScreenSize();
+    if (!always && s == reportedSize_) return;
+    reportedSize_ = s;
+    AppEvent e = Simple(AppEvent::Type::Resized);
+    e.width = s.x;
+    e.height = s.y;
+    out.push_back(e);
+}
+
 void SdlBackend::PollEvents(std::vector<AppEvent>& out) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) Translate(ev, out);
+    // The drawable can change without a size event (a window moved to a screen of another
+    // density, a rotation some platforms report late): every frame compares.
+    ReportSize(out, false);
 }
 
 }  // namespace pel

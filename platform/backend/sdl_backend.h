@@ -49,6 +49,10 @@ public:
     // Window size in screen points (differs from ScreenSize on high-density screens).
     glm::ivec2 WindowSize() const;
 
+    // A mouse position in window points (y down) as drawable pixels from the bottom-left: on a
+    // high-density screen every point covers several pixels.
+    static glm::vec2 WindowPointToPixels(int x, int y, glm::ivec2 window, glm::ivec2 pixels);
+
     // Turns one SDL event into app events (exposed for tests that feed synthetic events).
     void Translate(const SDL_Event& event, std::vector<AppEvent>& out);
 
@@ -58,6 +62,8 @@ private:
     bool SetUpHeadless(const SdlBackendOptions& o, std::string& error);
     glm::vec2 MousePixels(int x, int y) const;
     int FingerSlot(int64_t sdlFinger, bool create);
+    // A Resized event with the drawable's size: always, or when it differs from the last one.
+    void ReportSize(std::vector<AppEvent>& out, bool always);
 
     bool headless_ = true;
     uint32_t subsystems_ = 0;
@@ -68,6 +74,7 @@ private:
     uint64_t counterStart_ = 0;
     double counterPeriod_ = 0.0;
     std::vector<int64_t> fingers_;  // slot -> SDL finger id; -1 when free
+    glm::ivec2 reportedSize_{0};
 };
 
 }  // namespace pel

@@ -22,6 +22,7 @@ bool AllOpaque(const uint8_t* rgba, size_t texels) {
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMaxFontPixels = 512;
+constexpr size_t kMaxOpenFonts = 48;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
@@ -43,7 +44,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
 
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+        if (font.font) TTF_CloseFont(font.font);
     fonts_.clear();
     if (fontsReady_) TTF_Quit();
     for (Slot& s : slots_)
@@ -169,11 +170,27 @@ TTF_Font* SdlRenderDevice::Font(int pixelHeight, bool bold) {
     if (!fontsReady_) return nullptr;
     pixelHeight = std::clamp(pixelHeight, 1, kMaxFontPixels);
     auto key = std::make_pair(pixelHeight, bold);
+    ++fontClock_;
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) {
+        it->second.lastUse = fontClock_;
+        return it->second.font;
+    }
+    // Text of every size a window is dragged through would keep a font each: the least
+    // recently used go once there are many.
+    while (fonts_.size() >= kMaxOpenFonts) {
+        auto oldest = fonts_.begin();
+        for (auto f = fonts_.begin(); f != fonts_.end(); ++f)
+            if (f->second.lastUse < oldest->second.lastUse) oldest = f;
+        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+        fonts_.erase(oldest);
+    }
     TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, pixelHeight);
-    if (!f) Log::Error("font {} not opened: {}", bold ? kFontBold : kFontRegular, TTF_GetError());
-    fonts_[key] = f;  // a failure is remembered too: one error line, not one a frame
+    if (!f && !fontErrorShown_) {
+        Log::Error("font {} not opened: {}", bold ? kFontBold : kFontRegular, TTF_GetError());
+        fontErrorShown_ = true;  // one error line, not one a frame
+    }
+    fonts_[key] = {f, fontClock_};
     return f;
 }
 

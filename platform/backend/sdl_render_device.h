@@ -84,7 +84,13 @@ private:
     bool fontsReady_ = false;
     std::vector<Slot> slots_;               // handle - 1
     std::vector<TextureHandle> freeSlots_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    struct OpenFont {
+        TTF_Font* font = nullptr;  // null when it could not be opened
+        uint64_t lastUse = 0;
+    };
+    std::map<std::pair<int, bool>, OpenFont> fonts_;
+    uint64_t fontClock_ = 0;
+    bool fontErrorShown_ = false;
     std::vector<SDL_Vertex> sdlVertices_;   // reused every draw
     std::vector<int> sdlIndices_;
     std::vector<char> exactQuads_;          // per quad of sdlIndices_: copied as a rectangle

@@ -4,6 +4,7 @@
 
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
+#include "platform/core/play_area.h"
 #include "platform/render/render_system.h"
 
 namespace pel {
@@ -75,6 +76,20 @@ WorldRect Camera::VisibleWorldRect(float depth) const {
 }
 
 float Camera::PixelsPerUnit(float depth) const { return View().PixelsPerUnit(depth); }
+
+WorldRect Camera::PlayAreaWorldRect(float depth) const {
+    WorldRect r = VisibleWorldRect(depth);
+    const glm::vec2 screen = PixelSize();
+    if (screen.x <= 0.f) return r;
+    const ScreenArea area = PlayArea(GetEngine());
+    const float w = r.Size().x;
+    const float left = r.min.x + w * area.x / screen.x, right = r.min.x + w * (area.x + area.width) / screen.x;
+    r.min.x = left;
+    r.max.x = right;
+    return r;
+}
+
+float Camera::PlayAreaAspect() const { return PlayArea(GetEngine()).Aspect(); }
 
 void Camera::OnCreate() {
     if (auto* rs = GetEngine().FindSystem<RenderSystem>()) rs->AddCamera(*this);

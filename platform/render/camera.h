@@ -62,6 +62,12 @@ public:
     WorldRect VisibleWorldRect(float depth = 0.f) const;
     // Pixels per world unit at `depth` (constant for orthographic cameras).
     float PixelsPerUnit(float depth = 0.f) const;
+    // The part of the view that shows the play area (platform/core/play_area.h): the whole
+    // view on portrait screens, the centred column of full height on wider ones. Games place
+    // their walls and spawn points by it; the backdrop fills VisibleWorldRect.
+    WorldRect PlayAreaWorldRect(float depth = 0.f) const;
+    // Width / height of the play area (at most kMaxPlayAspect).
+    float PlayAreaAspect() const;
 
     // The projection for an output of `size` pixels (the renderers use the device's size).
     CameraView View(glm::vec2 size) const;

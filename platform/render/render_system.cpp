@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/play_area.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
@@ -78,10 +79,34 @@ void RenderSystem::Render() {
     batch_.Begin(*device);
     batch_.ResetCount();
     RenderContext ctx{*device, assets_, batch_, camera->View(glm::vec2(out))};
+    // A screen wider than the play area: the backdrop over the whole screen, the game inside
+    // the play area only (what lies beyond it, such as things about to come in, stays hidden).
+    const bool column = PlayAreaNarrowerThanScreen(out);
+    const ScreenArea area = PlayArea(out);
+    if (column && ctx.view.orthographic) {
+        // In the camera's view plane: x from the camera's axis.
+        const float halfW = ctx.view.HalfExtents(0.f).x;
+        const float perPixel = 2.f * halfW / static_cast<float>(out.x);
+        ctx.extendBackdrop = true;
+        ctx.perPixel = perPixel;
+        ctx.screenX = {-halfW, halfW};
+        ctx.playAreaX = {-halfW + area.x * perPixel, -halfW + (area.x + area.width) * perPixel};
+    }
     for (Renderer* r : back_) {
         r->Draw(ctx);
         drawn_.push_back(r);
     }
+    const ClipRect playClip{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
+                            static_cast<int>(area.height)};
+    bool clipped = false;
+    auto clipTo = [&](bool toPlayArea) {
+        if (!column || clipped == toPlayArea) return;
+        batch_.Flush();
+        if (toPlayArea) device->SetClip(playClip);
+        else device->SetClip(std::nullopt);
+        clipped = toPlayArea;
+    };
+    clipTo(true);
     if (!meshes_.empty()) {
         faces_.clear();
         for (MeshRenderer* m : meshes_) {
@@ -95,10 +120,12 @@ void RenderSystem::Render() {
         for (const MeshFace& f : faces_) batch_.Triangle(0, f.p[0], f.p[1], f.p[2], f.color);
     }
     for (Renderer* r : front_) {
+        clipTo(!r->beyondPlayArea);
         r->Draw(ctx);
         drawn_.push_back(r);
     }
     batch_.Flush();
+    clipTo(false);
     lastTriangles_ = batch_.TrianglesSubmitted();
 }
 

@@ -5,7 +5,9 @@
 //
 // Drawing order of the world: renderers with a negative sortingOrder (backgrounds), then every
 // 3D mesh face sorted back to front, then the other renderers; within each group by
-// sortingOrder, then by creation order. Subclasses that override OnCreate/OnDestroy call the
+// sortingOrder, then by creation order. On a screen wider than the play area the backgrounds
+// draw over the whole screen (see SpriteRenderer for how a backdrop is carried on to the
+// edges) and everything else only inside the play area. Subclasses that override OnCreate/OnDestroy call the
 // base versions (they register the renderer with the render system).
 
 #include <cstdint>
@@ -29,6 +31,12 @@ struct RenderContext {
     RenderAssets& assets;
     DrawBatch& batch;
     CameraView view;
+    // On a screen wider than the play area, while the backdrop draws (orthographic cameras):
+    // the x ranges of the camera's view plane (from its axis) that the play area and the whole
+    // screen show. A backdrop sprite that spans the play area is carried on to the edges.
+    bool extendBackdrop = false;
+    glm::vec2 playAreaX{0.f}, screenX{0.f};
+    float perPixel = 0.f;  // view-plane units per output pixel
     // Draws `sprite` over the quad with world corners `world` (bottom-left, bottom-right,
     // top-right, top-left) and texture coordinates `uv`; nothing when off screen or behind
     // the camera.
@@ -43,6 +51,10 @@ class Renderer : public Component {
 public:
     int sortingOrder = 0;
     glm::vec4 materialColor{1.f};
+    // Draws beyond the play area too, over the whole screen, and is carried on to the edges
+    // like a backdrop (a floor that should reach the screen's edges); backgrounds (negative
+    // sortingOrder) always do.
+    bool beyondPlayArea = false;
 
     // Copies the block's values (the block can be reused for other renderers).
     void SetPropertyBlock(const ColorOverride& block) { overrides_ = block; }

@@ -1,5 +1,7 @@
 #include "platform/render/sprite_renderer.h"
 
+#include <cmath>
+
 #include "platform/core/dump.h"
 
 namespace pel {
@@ -40,7 +42,79 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         if (tint.a <= 0.f) return;
         tint = glm::vec4(glm::min(glm::vec3(tint) / tint.a, glm::vec3(1.f)), tint.a);
     }
-    ctx.SpriteQuad(sprite, corners, uvs, tint * MaterialColor(), repeat, tiling);
+    const glm::vec4 drawColor = tint * MaterialColor();
+    ctx.SpriteQuad(sprite, corners, uvs, drawColor, repeat, tiling);
+    if (ctx.extendBackdrop && (sortingOrder < 0 || beyondPlayArea)) ExtendBackdrop(ctx, corners, uvs, drawColor, repeat);
+}
+
+void SpriteRenderer::ExtendBackdrop(RenderContext& ctx, const glm::vec3 world[4], const glm::vec2 uvs[4],
+                                    glm::vec4 drawColor, bool repeat) const {
+    // In the camera's view plane (a backdrop may ride with a turned camera): only an upright
+    // layer as wide as the play area (a sky, hills, a floor) is carried on.
+    glm::vec3 corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = ctx.view.ToView(world[i]);
+    auto same = [](float a, float b) { return std::abs(a - b) < 1e-4f * (1.f + std::abs(a)); };
+    if (!same(corners[0].y, corners[1].y) || !same(corners[2].y, corners[3].y) || !same(corners[0].x, corners[3].x) ||
+        !same(corners[1].x, corners[2].x))
+        return;
+    const bool mirrored = corners[1].x < corners[0].x;
+    const int l = mirrored ? 1 : 0, r = mirrored ? 0 : 1;  // the left and right corner of the bottom edge
+    const float left = corners[l].x, right = corners[r].x, width = right - left;
+    const float slack = 1e-3f * width;
+    if (width <= 0.f || left > ctx.playAreaX.x + slack || right < ctx.playAreaX.y - slack) return;
+    if (left <= ctx.screenX.x && right >= ctx.screenX.y) return;
+    // Texture coordinates of the left and right edges (bottom and top rows).
+    const glm::vec2 uvBottomL = uvs[l], uvBottomR = uvs[r], uvTopL = uvs[3 - l], uvTopR = uvs[3 - r];
+    // Pieces are placed from the layer's own corners along the view's x axis, so the edges
+    // they share with it are the very same points (no hairline between them).
+    const glm::vec3 axis = ctx.view.rotation * glm::vec3(1.f, 0.f, 0.f);
+    auto point = [&](float x, bool top) {
+        const bool fromLeft = std::abs(x - left) <= std::abs(x - right);
+        const glm::vec3& anchor = top ? world[fromLeft ? 3 - l : 3 - r] : world[fromLeft ? l : r];
+        const float offset = x - (fromLeft ? left : right);
+        return offset == 0.f ? anchor : anchor + axis * offset;
+    };
+    // Each piece reaches a pixel into its inner neighbour, its texture carried on the same
+    // way, so no hairline of the background shows at a join whatever the rounding.
+    const float overlap = ctx.perPixel;
+    auto piece = [&](float x0, float x1, glm::vec2 bl, glm::vec2 br, glm::vec2 tl, glm::vec2 tr, bool innerRight) {
+        auto extend = [&](glm::vec2 from, glm::vec2 to) { return to + (to - from) * (overlap / (x1 - x0)); };
+        if (innerRight) {
+            br = extend(bl, br);
+            tr = extend(tl, tr);
+            x1 += overlap;
+        } else {
+            bl = extend(br, bl);
+            tl = extend(tr, tl);
+            x0 -= overlap;
+        }
+        const glm::vec3 w[4] = {point(x0, false), point(x1, false), point(x1, true), point(x0, true)};
+        const glm::vec2 uv[4] = {bl, br, tr, tl};
+        ctx.SpriteQuad(sprite, w, uv, drawColor, repeat, tiling);
+    };
+    if (repeat) {
+        // A repeating texture goes on repeating.
+        auto at = [&](float x, glm::vec2 a, glm::vec2 b) { return a + (b - a) * ((x - left) / width); };
+        if (left > ctx.screenX.x)
+            piece(ctx.screenX.x, left, at(ctx.screenX.x, uvBottomL, uvBottomR), uvBottomL, at(ctx.screenX.x, uvTopL, uvTopR),
+                  uvTopL, true);
+        if (right < ctx.screenX.y)
+            piece(right, ctx.screenX.y, uvBottomR, at(ctx.screenX.y, uvBottomL, uvBottomR), uvTopR,
+                  at(ctx.screenX.y, uvTopL, uvTopR), false);
+        return;
+    }
+    // A picture is mirrored at its edges, so it runs on without a seam; copy k spans the k-th
+    // width beyond the edge.
+    auto leftEdge = [&](int k) { return left - static_cast<float>(k) * width; };
+    auto rightEdge = [&](int k) { return right + static_cast<float>(k) * width; };
+    for (int k = 1; leftEdge(k - 1) > ctx.screenX.x && k <= 8; ++k) {
+        if (k % 2) piece(leftEdge(k), leftEdge(k - 1), uvBottomR, uvBottomL, uvTopR, uvTopL, true);
+        else piece(leftEdge(k), leftEdge(k - 1), uvBottomL, uvBottomR, uvTopL, uvTopR, true);
+    }
+    for (int k = 1; rightEdge(k - 1) < ctx.screenX.y && k <= 8; ++k) {
+        if (k % 2) piece(rightEdge(k - 1), rightEdge(k), uvBottomR, uvBottomL, uvTopR, uvTopL, false);
+        else piece(rightEdge(k - 1), rightEdge(k), uvBottomL, uvBottomR, uvTopL, uvTopR, false);
+    }
 }
 
 void SpriteRenderer::DumpFields(FieldSink& out) const {

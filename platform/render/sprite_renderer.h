@@ -44,6 +44,12 @@ public:
     void WorldCorners(glm::vec3 out[4]) const;
 
     void Draw(RenderContext& ctx) override;
+    // A backdrop layer (negative sortingOrder, or drawn beyondPlayArea) at least as wide as the
+    // play area, on a wider
+    // screen: a repeating texture repeats on to the screen's edges, a picture continues in
+    // mirrored copies, so the sides never show the bare background colour.
+    void ExtendBackdrop(RenderContext& ctx, const glm::vec3 corners[4], const glm::vec2 uvs[4], glm::vec4 drawColor,
+                        bool repeat) const;
     void DumpFields(FieldSink& out) const override;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/services/overlay_ui.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_build.h"
 #include "platform/ui/ui_rect.h"
@@ -14,6 +15,8 @@ glm::vec4 Rgb(uint32_t rgb, float alpha) {
 
 Entity& CreateOverlayCanvas(Engine& engine, const std::string& name, int sortOrder) {
     Entity& root = CreateCanvas(engine, name, sortOrder);
+    root.Get<Canvas>()->fullScreen = true;  // an advert or a dialog covers the whole screen
+    root.Get<Canvas>()->Apply();
     root.SurviveSceneLoads();
     return root;
 }

@@ -24,7 +24,13 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
     return 1.f;
 }
 
-glm::vec2 Canvas::ScreenSize() const { return glm::vec2(GetEngine().ScreenSize()); }
+ScreenArea Canvas::Area() const {
+    const glm::ivec2 screen = GetEngine().ScreenSize();
+    if (fullScreen) return {0.f, 0.f, static_cast<float>(screen.x), static_cast<float>(screen.y)};
+    return PlayArea(screen);
+}
+
+glm::vec2 Canvas::ScreenSize() const { return Area().Size(); }
 
 float Canvas::ScaleFactor() const { return ScaleFor(ScreenSize()); }
 
@@ -36,10 +42,10 @@ glm::vec2 Canvas::DefaultSize(const Engine& engine) {
 }
 
 void Canvas::Apply() {
-    const glm::vec2 screen = ScreenSize();
-    const float s = ScaleFactor();
+    const ScreenArea area = Area();
+    const float s = ScaleFor(area.Size());
     auto& t = Transform();
-    const glm::vec3 wanted(screen * 0.5f, 0.f);
+    const glm::vec3 wanted(area.Center(), 0.f);
     if (t.WorldPosition() != wanted) t.SetWorldPosition(wanted);
     // Screen pixels per unit whatever the canvas hangs under (another canvas, a surviving
     // service entity).
@@ -63,8 +69,9 @@ void Canvas::DumpFields(FieldSink& out) const {
     out.Field("sortOrder", sortOrder);
     out.Field("scaleMode", CanvasScaleModeName(scaleMode));
     out.Field("scaleFactor", ScaleFactor());
-    const glm::vec2 screen = ScreenSize();
-    out.ScreenRect(0.f, 0.f, screen.x, screen.y);
+    out.Field("fullScreen", fullScreen);
+    const ScreenArea area = Area();
+    out.ScreenRect(area.x, area.y, area.width, area.height);
 }
 
 const char* CanvasScaleModeName(Canvas::ScaleMode m) {

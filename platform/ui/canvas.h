@@ -10,12 +10,18 @@
 // taller (1080 x 2400 units). Layouts anchored to the edges follow the edges, centred ones stay
 // centred and nothing designed inside the reference is cut off.
 //
+// Where: a canvas lays out in the play area (platform/core/play_area.h): the whole screen on
+// portrait screens, the centred column on wider ones, so a game's interface stays with its
+// game. `fullScreen` canvases (the menu, the service overlays) lay out over the whole screen.
+// Either way it follows the screen at once when the window is resized or the phone rotated.
+//
 // Canvases draw after the world in ascending `sortOrder` (higher draws later, on top, and gets
 // pointer events first). Overlays such as an advert use a high sortOrder on a surviving entity.
 
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/play_area.h"
 
 namespace pel {
 
@@ -26,6 +32,8 @@ public:
     int sortOrder = 0;
     ScaleMode scaleMode = ScaleMode::Fit;
     glm::vec2 referenceSize{1080.f, 1920.f};
+    // Lays out over the whole screen rather than the play area.
+    bool fullScreen = false;
 
     static constexpr glm::vec2 kReferenceSize{1080.f, 1920.f};
 
@@ -33,8 +41,10 @@ public:
     float ScaleFactor() const;
     // The canvas's size in reference units.
     glm::vec2 Size() const;
-    // The screen it covers, in pixels.
+    // The size of the screen area it covers, in pixels.
     glm::vec2 ScreenSize() const;
+    // The screen area it covers (pixels from the bottom-left).
+    ScreenArea Area() const;
     // Writes the canvas transform (centre of the screen, scale factor). The interface system
     // calls it every pass; call it yourself after changing the fields if you read positions
     // before the next frame.

@@ -23,10 +23,27 @@ float Image::Radius() const {
     return 0.f;
 }
 
+namespace {
+// The whole screen in the entity's local units (its transform has no rotation).
+UiBox ScreenInLocalUnits(const Entity& e) {
+    const glm::vec2 screen(e.GetEngine().ScreenSize());
+    const glm::mat4 toLocal = e.Transform().WorldToLocal();
+    const glm::vec2 a(toLocal * glm::vec4(0.f, 0.f, 0.f, 1.f)), b(toLocal * glm::vec4(screen, 0.f, 1.f));
+    const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+}  // namespace
+
+bool Image::HitTest(glm::vec2 p) const {
+    if (!fillScreen) return Graphic::HitTest(p);
+    const glm::vec2 screen(GetEngine().ScreenSize());
+    return Rect() && p.x >= 0.f && p.y >= 0.f && p.x <= screen.x && p.y <= screen.y;
+}
+
 void Image::Draw(UiPainter& painter) {
     UiRect* rect = Rect();
     if (!rect) return;
-    const UiBox box = rect->LocalRect();
+    const UiBox box = fillScreen ? ScreenInLocalUnits(GetEntity()) : rect->LocalRect();
     if (box.width <= 0.f || box.height <= 0.f) return;
     const float radius = Radius();
     // A picture that cannot be had (a missing file) draws nothing rather than a blank box.
@@ -88,6 +105,7 @@ void Image::Draw(UiPainter& painter) {
 void Image::DumpFields(FieldSink& out) const {
     Graphic::DumpFields(out);
     out.Field("shape", ImageShapeName(shape));
+    if (fillScreen) out.Field("fillScreen", true);
     if (!svg.empty()) out.Field("svg", svg);
     else if (sprite.Valid() && !sprite.Path().empty()) out.Field("sprite", sprite.Path());
 }

@@ -41,11 +41,15 @@ public:
     glm::vec4 shadowColor{0.f, 0.f, 0.f, 0.28f};
     glm::vec2 shadowOffset{0.f, -10.f};
     float shadowBlur = 16.f;
+    // Draws and catches pointers over the whole screen, whatever its rectangle: the dimmer of a
+    // panel, a blocker, a backdrop picture that should reach past the play area to the edges.
+    bool fillScreen = false;
 
     // Corner radius in local units for the current shape and size.
     float Radius() const;
 
     void Draw(UiPainter& painter) override;
+    bool HitTest(glm::vec2 screenPoint) const override;
     void DumpFields(FieldSink& out) const override;
 
 private:

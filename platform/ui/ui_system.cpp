@@ -367,6 +367,13 @@ void UiSystem::Render() {
     UpdateLayout();
     const glm::vec2 screen(engine_.ScreenSize());
     const glm::vec2 out(device->OutputSize());
+    if (out != lastOutput_) {
+        // A resized window or a turned phone: shapes come out at other pixel sizes from now on,
+        // so the textures of the old ones go (a window dragged through many sizes would
+        // otherwise keep a texture for every one of them).
+        if (lastOutput_ != glm::vec2(0.f)) shapes_.Release(*device);
+        lastOutput_ = out;
+    }
     const glm::vec2 ratio = screen.x > 0.f && screen.y > 0.f ? out / screen : glm::vec2(1.f);
     UiPainter painter(*device, *this, ratio);
     for (Canvas* c : sorted_) {

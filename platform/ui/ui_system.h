@@ -126,6 +126,7 @@ private:
     ShapeTextures shapes_;
     RenderDevice* device_ = nullptr;
     float canvasPpu_ = 1.f;
+    glm::vec2 lastOutput_{0.f};
     std::vector<Vertex> vertexScratch_;
     std::vector<int> indexScratch_;
 };

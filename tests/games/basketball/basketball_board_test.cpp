@@ -65,8 +65,8 @@ TEST_P(BasketballScreenTest, HoopsAndBordersFollowTheScreenFactor) {
     ASSERT_NE(Hoop(), nullptr);
     EXPECT_NEAR(Hoop()->Transform().WorldPosition().x, -templateX * c.factor, 1e-4f);
 
-    // The border triggers stand just outside the view, the points the ball comes back at inside.
-    const WorldRect view = Camera::Main()->VisibleWorldRect();
+    // The border triggers stand just outside the play area, the points the ball comes back at inside.
+    const WorldRect view = Camera::Main()->PlayAreaWorldRect();
     const float r = Find("Ball")->Get<CircleCollider2D>()->WorldRadius();
     const Bounds2D left = Find("BorderLeft")->Get<BoxCollider2D>()->Bounds();
     const Bounds2D right = Find("BorderRight")->Get<BoxCollider2D>()->Bounds();
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, BasketballScreenTest,
                          ::testing::Values(ScreenCase{{960, 1280}, 1.f},           // 3:4, the reference
                                            ScreenCase{{1080, 1920}, 0.75f},        // 9:16
                                            ScreenCase{{1080, 2400}, 0.6f},         // 9:20
-                                           ScreenCase{{1200, 1200}, 4.f / 3.f}),   // wider than 3:4
+                                           ScreenCase{{1200, 1200}, 1.f}),         // wider: a 3:4 play area
                          [](const auto& info) {
                              return std::to_string(info.param.size.x) + "x" + std::to_string(info.param.size.y);
                          });

@@ -73,6 +73,7 @@ TEST(ClippedSprite, ShowsTheSameTexelsAsTheUncutImage) {
                           r.size = p.size;
                           r.tiling = p.tiling;
                           r.textureOffset = p.offset;
+                          r.sortingOrder = -1;  // a background: drawn over the whole (landscape) screen
                       });
                   }});
         EngineOptions eo;

@@ -130,6 +130,10 @@ glm::ivec2 SdlBackend::WindowSize() const {
     return {w, h};
 }
 
+void SdlBackend::ResizeWindow(int width, int height) {
+    if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
 int SdlBackend::DisplayRefreshRate() const {
     if (!window_) return 0;
     SDL_DisplayMode mode;

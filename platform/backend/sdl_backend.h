@@ -48,6 +48,9 @@ public:
     SdlRenderDevice& Device() { return *device_; }
     // Window size in screen points (differs from ScreenSize on high-density screens).
     glm::ivec2 WindowSize() const;
+    // Asks for a new window size in points, as a player dragging the window's edge would
+    // (the size change arrives as events, later on some platforms). No-op headless.
+    void ResizeWindow(int width, int height);
 
     // A mouse position in window points (y down) as drawable pixels from the bottom-left: on a
     // high-density screen every point covers several pixels.

@@ -74,10 +74,10 @@ void SpriteRenderer::ExtendBackdrop(RenderContext& ctx, const glm::vec3 world[4]
         const float offset = x - (fromLeft ? left : right);
         return offset == 0.f ? anchor : anchor + axis * offset;
     };
-    // Each piece reaches a pixel into its inner neighbour, its texture carried on the same
-    // way, so no hairline of the background shows at a join whatever the rounding.
-    const float overlap = ctx.perPixel;
-    auto piece = [&](float x0, float x1, glm::vec2 bl, glm::vec2 br, glm::vec2 tl, glm::vec2 tr, bool innerRight) {
+    // `overlap`: how far a piece reaches into its inner neighbour, its texture carried on the
+    // same way.
+    auto piece = [&](float x0, float x1, glm::vec2 bl, glm::vec2 br, glm::vec2 tl, glm::vec2 tr, bool innerRight,
+                     float overlap) {
         auto extend = [&](glm::vec2 from, glm::vec2 to) { return to + (to - from) * (overlap / (x1 - x0)); };
         if (innerRight) {
             br = extend(bl, br);
@@ -93,27 +93,29 @@ void SpriteRenderer::ExtendBackdrop(RenderContext& ctx, const glm::vec3 world[4]
         ctx.SpriteQuad(sprite, w, uv, drawColor, repeat, tiling);
     };
     if (repeat) {
-        // A repeating texture goes on repeating.
+        // A repeating texture goes on repeating, a pixel into the layer: the software renderer
+        // rounds a repeated quad's tiles its own way and would leave a hairline at the join.
         auto at = [&](float x, glm::vec2 a, glm::vec2 b) { return a + (b - a) * ((x - left) / width); };
         if (left > ctx.screenX.x)
             piece(ctx.screenX.x, left, at(ctx.screenX.x, uvBottomL, uvBottomR), uvBottomL, at(ctx.screenX.x, uvTopL, uvTopR),
-                  uvTopL, true);
+                  uvTopL, true, ctx.perPixel);
         if (right < ctx.screenX.y)
             piece(right, ctx.screenX.y, uvBottomR, at(ctx.screenX.y, uvBottomL, uvBottomR), uvTopR,
-                  at(ctx.screenX.y, uvTopL, uvTopR), false);
+                  at(ctx.screenX.y, uvTopL, uvTopR), false, ctx.perPixel);
         return;
     }
     // A picture is mirrored at its edges, so it runs on without a seam; copy k spans the k-th
-    // width beyond the edge.
+    // width beyond the edge. (No overlap: a picture's outermost texels can be off-colour from
+    // rasterising, and a copy reaching over the edge would show them as a line.)
     auto leftEdge = [&](int k) { return left - static_cast<float>(k) * width; };
     auto rightEdge = [&](int k) { return right + static_cast<float>(k) * width; };
     for (int k = 1; leftEdge(k - 1) > ctx.screenX.x && k <= 8; ++k) {
-        if (k % 2) piece(leftEdge(k), leftEdge(k - 1), uvBottomR, uvBottomL, uvTopR, uvTopL, true);
-        else piece(leftEdge(k), leftEdge(k - 1), uvBottomL, uvBottomR, uvTopL, uvTopR, true);
+        if (k % 2) piece(leftEdge(k), leftEdge(k - 1), uvBottomR, uvBottomL, uvTopR, uvTopL, true, 0.f);
+        else piece(leftEdge(k), leftEdge(k - 1), uvBottomL, uvBottomR, uvTopL, uvTopR, true, 0.f);
     }
     for (int k = 1; rightEdge(k - 1) < ctx.screenX.y && k <= 8; ++k) {
-        if (k % 2) piece(rightEdge(k - 1), rightEdge(k), uvBottomR, uvBottomL, uvTopR, uvTopL, false);
-        else piece(rightEdge(k - 1), rightEdge(k), uvBottomL, uvBottomR, uvTopL, uvTopR, false);
+        if (k % 2) piece(rightEdge(k - 1), rightEdge(k), uvBottomR, uvBottomL, uvTopR, uvTopL, false, 0.f);
+        else piece(rightEdge(k - 1), rightEdge(k), uvBottomL, uvBottomR, uvTopL, uvTopR, false, 0.f);
     }
 }
 

@@ -28,6 +28,14 @@ struct AppOptions {
     double adsLatency = 1.0;
     bool testLab = false;
     std::string analytics = "available";   // available | unavailable
+    // Reliability runs (docs/reliability.md). A soak or a thrash runs headless.
+    std::string soak;             // --soak SECONDS_OR_FRAMES as given; empty: no soak
+    int64_t soakFrames = 0;       // the same in frames at the fixed frame step
+    int thrashRounds = 0;         // --thrash ROUNDS; 0: no thrash
+    bool soakIncludeBroken = false;   // adds the test-only faulty scenes
+    double soakFrameTimeout = 30.0;   // seconds a frame may take before the run is failed
+    double thrashLimitPercent = 5.0;  // resident-memory growth a thrash tolerates
+    std::string soakTrace;        // the soak player's gestures, one line each, to this file
 };
 
 // Parses argv. Returns an exit code to stop with (0 after --help, 2 for bad arguments), or

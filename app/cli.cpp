@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/app_options.h"
+#include "app/soak_length.h"
 
 namespace pel {
 
@@ -38,6 +39,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_flag("--test-lab", o.testLab, "Run as a test-lab device");
     app.add_option("--analytics", o.analytics, "Analytics service: available or unavailable")
         ->check(CLI::IsMember({"available", "unavailable"}));
+    app.add_option("--soak", o.soak,
+                   "Soak every scene with seeded random input for SECONDS_OR_FRAMES (20000 frames, or 90s, 10m, 1h "
+                   "of the virtual clock); see docs/reliability.md");
+    app.add_option("--thrash", o.thrashRounds, "Load every scene in turn ROUNDS times and compare resident memory")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--soak-include-broken", o.soakIncludeBroken,
+                 "Add the test-only faulty scenes (SoakThrows joins the soak; all are reachable with --scene)");
+    app.add_option("--soak-frame-timeout", o.soakFrameTimeout, "Fail a soak whose frame takes longer than SECONDS")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--thrash-limit", o.thrashLimitPercent,
+                   "Resident-memory growth in per cent that a thrash tolerates (default 5)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--soak-trace", o.soakTrace, "Write the soak player's gestures and presses to FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -62,12 +76,34 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         o.width = w;
         o.height = h;
     }
+    const bool reliabilityRun = !o.soak.empty() || o.thrashRounds > 0;
+    if (reliabilityRun) {
+        if (!o.soak.empty() && o.thrashRounds > 0) {
+            std::fprintf(stderr, "--soak and --thrash are separate runs: give one of them\n");
+            return 2;
+        }
+        if (o.frames >= 0 || !o.inputFile.empty() || !o.screenshot.empty() || !o.dumpScene.empty()) {
+            std::fprintf(stderr, "--soak and --thrash choose their own frames and input: drop --frames, --input, "
+                                 "--screenshot and --dump-scene\n");
+            return 2;
+        }
+        o.headless = true;
+    }
     if (o.quitAfterFirstFrame) o.frames = 1;
     if (fixedDt > 0.0) o.fixedDt = fixedDt;
     else if (o.headless) o.fixedDt = 0.0166667;
     if (seed >= 0) {
         o.seeded = true;
         o.seed = static_cast<uint32_t>(seed);
+    }
+    if (!o.soak.empty()) {
+        auto length = ParseSoakLength(o.soak);
+        if (!length) {
+            std::fprintf(stderr, "--soak: expected a frame count (20000) or a span (90s, 10m, 1h), got '%s'\n",
+                         o.soak.c_str());
+            return 2;
+        }
+        o.soakFrames = length->Frames(o.fixedDt);
     }
     return std::nullopt;
 }

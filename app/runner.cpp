@@ -5,6 +5,7 @@
 
 #include "app/build_list.h"
 #include "app/platform_setup.h"
+#include "app/soak_run.h"
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -27,6 +28,8 @@ int RunApp(const AppOptions& o) {
         for (const SceneInfo* s : list.Listed()) std::printf("%d %s %s\n", s->index, s->name.c_str(), s->path.c_str());
         return 0;
     }
+    if (!o.soak.empty()) return RunSoak(o);
+    if (o.thrashRounds > 0) return RunThrash(o);
     const SceneInfo* start = ResolveScene(list, o.scene);
     if (!start) {
         std::fprintf(stderr, "--scene: no scene '%s' (see --list-scenes)\n", o.scene.c_str());

@@ -102,7 +102,10 @@ int RunSoak(const AppOptions& o) {
 
     SoakPlayer player(seed);
     std::FILE* trace = o.soakTrace.empty() ? nullptr : std::fopen(o.soakTrace.c_str(), "w");
-    if (trace) player.TraceTo(trace);
+    if (trace) {
+        setvbuf(trace, nullptr, _IOLBF, 0);  // complete up to a crash
+        player.TraceTo(trace);
+    }
     std::set<int> visited;
     struct SceneFrames {
         int64_t played = 0, held = 0, background = 0;
@@ -159,6 +162,10 @@ int RunSoak(const AppOptions& o) {
         if (scene != lastScene) {
             lastScene = scene;
             watch.SetScene(engine->ActiveSceneName());
+            if (trace)
+                std::fprintf(trace, "%lld %s loaded (RSS %s, %lld live entities)\n", static_cast<long long>(frame),
+                             engine->ActiveSceneName().c_str(), Megabytes(ReadProcessMemory().residentKb).c_str(),
+                             static_cast<long long>(CountLiveEntities(*engine)));
         }
         if (engine->QuitRequested()) {
             // The player closed the app from the menu: open it again, on the same data.

@@ -1,6 +1,7 @@
 // The command line. CLI11 is heavy to compile: it stays in this one file.
 #include <cstdio>
 #include <charconv>
+#include <cmath>
 
 #include <CLI/CLI.hpp>
 
@@ -8,6 +9,23 @@
 #include "app/soak_length.h"
 
 namespace pel {
+namespace {
+
+// A finite number, at least zero (or above zero when `strict`): CLI11's own number checks let
+// "nan" through and word their refusals with the largest double.
+CLI::Validator FiniteNumber(bool strict) {
+    return CLI::Validator(
+        [strict](std::string& text) -> std::string {
+            double v = 0.0;
+            const bool parsed = CLI::detail::lexical_cast(text, v);
+            if (parsed && std::isfinite(v) && (strict ? v > 0.0 : v >= 0.0)) return {};
+            return std::string("expected a number ") + (strict ? "above 0" : "of 0 or more") + ", got '" + text +
+                   "'";
+        },
+        strict ? "NUMBER > 0" : "NUMBER >= 0");
+}
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     CLI::App app{"Pelmorix: casual mini-games behind one main menu"};
@@ -18,10 +36,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_flag("--headless", o.headless,
                  "No window: offscreen video, software renderer, silent audio; implies --fixed-dt 0.0166667");
     app.add_option("--size", size, "Screen or window size in pixels, WIDTHxHEIGHT");
-    app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Quit after N frames")->check(FiniteNumber(false));
     app.add_flag("--quit-after-first-frame", o.quitAfterFirstFrame,
                  "Draw and present the first frame (also headless), then quit: start-up timing");
-    app.add_option("--fixed-dt", fixedDt, "Advance every clock by SECONDS per frame")->check(CLI::PositiveNumber);
+    app.add_option("--fixed-dt", fixedDt, "Advance every clock by SECONDS per frame")->check(FiniteNumber(true));
     app.add_option("--input", o.inputFile, "Scripted input by frame (FRAME ACTION ARGS per line)");
     app.add_option("--seed", seed, "Seed of the random generator")->check(CLI::Range(int64_t{0}, int64_t{4294967295LL}));
     app.add_option("--data-dir", o.dataDir, "Directory of prefs.db, analytics.jsonl and pelmorix.log");
@@ -35,7 +53,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->check(CLI::IsMember(adModes));
     app.add_option("--ads-secondary", o.adsSecondary, "Secondary ads network: fill|nofill|fail-init|fail-load|fail-show")
         ->check(CLI::IsMember(adModes));
-    app.add_option("--ads-latency", o.adsLatency, "Seconds an ad takes to load")->check(CLI::NonNegativeNumber);
+    app.add_option("--ads-latency", o.adsLatency, "Seconds an ad takes to load")->check(FiniteNumber(false));
     app.add_flag("--test-lab", o.testLab, "Run as a test-lab device");
     app.add_option("--analytics", o.analytics, "Analytics service: available or unavailable")
         ->check(CLI::IsMember({"available", "unavailable"}));
@@ -43,14 +61,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
                    "Soak every scene with seeded random input for SECONDS_OR_FRAMES (20000 frames, or 90s, 10m, 1h "
                    "of the virtual clock); see docs/reliability.md");
     app.add_option("--thrash", o.thrashRounds, "Load every scene in turn ROUNDS times and compare resident memory")
-        ->check(CLI::PositiveNumber);
+        ->check(FiniteNumber(true));
     app.add_flag("--soak-include-broken", o.soakIncludeBroken,
                  "Add the test-only faulty scenes (SoakThrows joins the soak; all are reachable with --scene)");
     app.add_option("--soak-frame-timeout", o.soakFrameTimeout, "Fail a soak whose frame takes longer than SECONDS")
-        ->check(CLI::PositiveNumber);
+        ->check(FiniteNumber(true));
     app.add_option("--thrash-limit", o.thrashLimitPercent,
                    "Resident-memory growth in per cent that a thrash tolerates (default 5)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteNumber(false));
     app.add_option("--soak-trace", o.soakTrace, "Write the soak player's gestures and presses to FILE");
     try {
         app.parse(argc, argv);

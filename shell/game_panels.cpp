@@ -70,7 +70,7 @@ void BuildGameOver(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& s
 }
 
 void BuildTutorial(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& setup, GamePanels& out, PanelMenu& pm) {
-    const TutorialSpec& t = setup.tutorial;
+    const TutorialSetup& t = setup.tutorial;
     ui::Panel p = ui::AddPanel(scene, canvas, "TutorialPanel", t.title, setup.accent, {840.f, 1000.f});
     out.tutorialPanel = p.panel;
     float textY = 40.f;
@@ -102,7 +102,7 @@ void BuildYouWin(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& set
 }
 
 void BuildMode(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& setup, GamePanels& out, PanelMenu& pm) {
-    const ModeSpec& m = setup.mode;
+    const ModeSetup& m = setup.mode;
     const float height = 420.f + 200.f * static_cast<float>(m.modes.size() + 1);
     ui::Panel p = ui::AddPanel(scene, canvas, "ModePanel", m.title, setup.accent, {820.f, height});
     out.modePanel = p.panel;

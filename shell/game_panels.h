@@ -25,14 +25,14 @@
 
 namespace pel {
 
-struct TutorialSpec {
+struct TutorialSetup {
     bool enabled = false;
     std::string title = "How to Play";
     std::string text;   // lines break at '\n' and wrap to the card
     std::string icon = "shell/tap.svg";  // SVG above the text; empty for none
 };
 
-struct ModeSpec {
+struct ModeSetup {
     bool enabled = false;
     std::string title = "Choose a Mode";
     std::vector<std::string> modes;  // one button per mode, top to bottom
@@ -45,15 +45,13 @@ struct GamePanelsSetup {
     bool runningScore = true;                   // the big score at the top
     std::string scoreText = "0";
     std::string gameOverTitle = "Game Over";
-    TutorialSpec tutorial;
+    TutorialSetup tutorial;
     bool youWin = false;
     std::string youWinTitle = "You Win!";
     std::string youWinNextText = "NEXT";        // the you-win panel's new-game button
-    ModeSpec mode;
+    ModeSetup mode;
     bool gameOverNewGame = false;               // a "NEW GAME" button on the game-over panel
 };
-// Older name, kept while games move over.
-using GamePanelsSpec = GamePanelsSetup;
 
 
 struct GamePanels {

@@ -5,8 +5,8 @@
 
 #include <sqlite3.h>
 
-#include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/core/store_file.h"
 
 namespace pel {
 
@@ -32,7 +32,9 @@ bool Prefs::Exec(const char* sql) {
 bool Prefs::OpenFile(const std::string& file) {
     Close();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    lastError_ = SQLITE_OK;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        lastError_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
         Close();
         return false;
     }
@@ -48,18 +50,12 @@ bool Prefs::OpenFile(const std::string& file) {
     ok = ok && sqlite3_prepare_v2(db_,
         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
         -1, &set_, nullptr) == SQLITE_OK;
-    if (!ok) Close();
+    if (!ok) {
+        lastError_ = sqlite3_extended_errcode(db_);
+        if (lastError_ == SQLITE_OK) lastError_ = SQLITE_ERROR;
+        Close();
+    }
     return ok;
-}
-
-void Prefs::SetAside(const std::string& why) {
-    std::error_code ec;
-    std::string stamp = std::to_string(static_cast<long long>(UtcTime::SystemNow().ToUnixSeconds()));
-    std::string aside = path_ + ".damaged-" + stamp;
-    fs::rename(path_, aside, ec);
-    for (const char* ext : {"-wal", "-shm"}) fs::remove(path_ + ext, ec);
-    Log::Error("preference store {} is unreadable ({}); moved aside to {}, using defaults",
-               path_, why, aside);
 }
 
 bool Prefs::Open(const std::string& dir) {
@@ -72,8 +68,19 @@ bool Prefs::Open(const std::string& dir) {
     fs::create_directories(dir, ec);
     path_ = (fs::path(dir) / "prefs.db").string();
     if (OpenFile(path_)) return true;
-    const char* why = db_ ? sqlite3_errmsg(db_) : "not a database";
-    SetAside(why);
+    const std::string why = sqlite3_errstr(lastError_);
+    if (!IsDamagedStore(path_, lastError_)) {
+        // Out of reach rather than damaged: the file, if any, stays as it is for the next run.
+        Log::Error("cannot open preference store {} ({}); values are kept in memory only", path_, why);
+        return OpenFile(":memory:");
+    }
+    auto aside = SetStoreAside(path_);
+    if (!aside) {
+        Log::Error("preference store {} is unreadable ({}) and cannot be moved aside; values are kept in memory only",
+                   path_, why);
+        return OpenFile(":memory:");
+    }
+    Log::Error("preference store {} is unreadable ({}); moved aside to {}, using defaults", path_, why, *aside);
     if (OpenFile(path_)) return true;
     Log::Error("cannot create preference store {}; values are kept in memory only", path_);
     return OpenFile(":memory:");

@@ -1,7 +1,8 @@
 #pragma once
 // The preference store: string key -> 32-bit integer, in SQLite (prefs.db in the data
 // directory). Every write is committed before the call returns. A damaged file is set aside
-// with an error line and play goes on with defaults.
+// with an error line and play goes on with defaults; a file that cannot be reached (read-only,
+// locked) is left untouched and values are kept in memory for the run.
 
 #include <cstdint>
 #include <string>
@@ -35,7 +36,6 @@ public:
 
 private:
     bool OpenFile(const std::string& file);
-    void SetAside(const std::string& why);
     bool Exec(const char* sql);
 
     sqlite3* db_ = nullptr;
@@ -43,6 +43,7 @@ private:
     sqlite3_stmt* set_ = nullptr;
     std::string dir_;
     std::string path_;
+    int lastError_ = 0;  // SQLite result code of the last failed OpenFile
 };
 
 }  // namespace pel

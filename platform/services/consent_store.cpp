@@ -4,8 +4,8 @@
 
 #include <sqlite3.h>
 
-#include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/core/store_file.h"
 
 namespace pel {
 
@@ -24,8 +24,10 @@ void ConsentStore::Close() {
 
 bool ConsentStore::OpenFile(const std::string& file) {
     Close();
+    lastError_ = SQLITE_OK;
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
+        lastError_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
         Close();
         return false;
     }
@@ -33,7 +35,11 @@ bool ConsentStore::OpenFile(const std::string& file) {
     bool ok = file == ":memory:" || (Exec(db_, "PRAGMA journal_mode=WAL;") && Exec(db_, "PRAGMA synchronous=FULL;"));
     ok = ok && Exec(db_, "CREATE TABLE IF NOT EXISTS consent(section TEXT PRIMARY KEY, state TEXT NOT NULL);");
     ok = ok && Exec(db_, "SELECT count(*) FROM consent;");
-    if (!ok) Close();
+    if (!ok) {
+        lastError_ = sqlite3_extended_errcode(db_);
+        if (lastError_ == SQLITE_OK) lastError_ = SQLITE_ERROR;
+        Close();
+    }
     return ok;
 }
 
@@ -47,11 +53,22 @@ void ConsentStore::Open(const std::string& dir) {
     fs::create_directories(dir, ec);
     path_ = (fs::path(dir) / "consent.db").string();
     if (OpenFile(path_)) return;
-    std::string aside = path_ + ".damaged-" +
-                        std::to_string(static_cast<long long>(UtcTime::SystemNow().ToUnixSeconds()));
-    fs::rename(path_, aside, ec);
-    for (const char* ext : {"-wal", "-shm"}) fs::remove(path_ + ext, ec);
-    Log::Error("consent store {} is unreadable; moved aside to {}, consent will be asked again", path_, aside);
+    const std::string why = sqlite3_errstr(lastError_);
+    if (!IsDamagedStore(path_, lastError_)) {
+        // Out of reach rather than damaged: the stored answers stay for the next run.
+        Log::Error("cannot open consent store {} ({}); answers are kept in memory only", path_, why);
+        OpenFile(":memory:");
+        return;
+    }
+    auto aside = SetStoreAside(path_);
+    if (!aside) {
+        Log::Error("consent store {} is unreadable ({}) and cannot be moved aside; answers are kept in memory only",
+                   path_, why);
+        OpenFile(":memory:");
+        return;
+    }
+    Log::Error("consent store {} is unreadable ({}); moved aside to {}, consent will be asked again", path_, why,
+               *aside);
     if (!OpenFile(path_)) {
         Log::Error("cannot create consent store {}; answers are kept in memory only", path_);
         OpenFile(":memory:");

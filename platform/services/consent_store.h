@@ -31,6 +31,7 @@ private:
     void Close();
     sqlite3* db_ = nullptr;
     std::string path_;
+    int lastError_ = 0;  // SQLite result code of the last failed OpenFile
 };
 
 }  // namespace pel

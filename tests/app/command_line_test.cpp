@@ -57,10 +57,16 @@ TEST(CommandLine, BadArgumentsExitTwo) {
     TempDir dir;
     for (std::vector<std::string> args : {std::vector<std::string>{"--frames", "x"}, {"--size", "12"},
                                           {"--scene", "NoSuchScene"}, {"--ads-primary", "maybe"},
-                                          {"--no-such-option"}}) {
+                                          {"--no-such-option"}, {"--fixed-dt", "nan"}, {"--fixed-dt", "0"},
+                                          {"--fixed-dt", "inf"}, {"--ads-latency", "nan"}, {"--frames", "-1"}}) {
         args.push_back("--headless");
         auto r = RunProgram(args, dir.Path());
-        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
+        // The message names the option and stays one readable line.
+        EXPECT_NE(r.err.find(args[0]), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("179769313486231570814527423731704356798070567525844996598917476803157260780028538"),
+                  std::string::npos)
+            << r.err;
     }
 }
 

@@ -56,6 +56,44 @@ TEST_F(PrefsTest, GarbageFileGivesDefaultsAnErrorLineAndNoCrash) {
     EXPECT_TRUE(asideKept);
 }
 
+// A store that is only out of reach keeps its file: the records are there again next run.
+TEST(PrefsReach, ALockedStoreIsLeftAloneAndReadAgainOnceFree) {
+    TempDir dir;
+    const std::string file = dir.Path() + "/prefs.db";
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                           "INSERT INTO prefs VALUES('LUMBERMANHIGHSCORE', 77);"
+                           "BEGIN EXCLUSIVE;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        Prefs locked;  // waits for the lock, then gives up
+        ASSERT_TRUE(locked.Open(dir.Path()));
+        EXPECT_EQ(locked.GetInt("LUMBERMANHIGHSCORE"), 0) << "nothing readable while locked";
+        locked.SetInt("LUMBERMANHIGHSCORE", 1);  // kept in memory for this run only
+    }
+    sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
+    Prefs again;
+    ASSERT_TRUE(again.Open(dir.Path()));
+    EXPECT_EQ(again.GetInt("LUMBERMANHIGHSCORE"), 77);
+}
+
+TEST(PrefsReach, ADataDirectoryThatIsAFileGivesAMemoryStoreAndMovesNothing) {
+    TempDir dir;
+    const std::string notADir = dir.Path() + "/file";
+    { std::ofstream(notADir) << "x"; }
+    Prefs p;
+    ASSERT_TRUE(p.Open(notADir));
+    p.SetInt("k", 4);
+    EXPECT_EQ(p.GetInt("k"), 4);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
 TEST_F(PrefsTest, OutOfRangeStoredValueReadsAsDefault) {
     Start(Empty());
     Stop();

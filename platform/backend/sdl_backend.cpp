@@ -134,6 +134,12 @@ void SdlBackend::ResizeWindow(int width, int height) {
     if (window_) SDL_SetWindowSize(window_, width, height);
 }
 
+void SdlBackend::SetWindowHidden(bool hidden) {
+    if (!window_) return;
+    if (hidden) SDL_HideWindow(window_);
+    else SDL_ShowWindow(window_);
+}
+
 int SdlBackend::DisplayRefreshRate() const {
     if (!window_) return 0;
     SDL_DisplayMode mode;
@@ -188,15 +194,33 @@ void SdlBackend::Translate(const SDL_Event& ev, std::vector<AppEvent>& out) {
         case SDL_APP_WILLENTERBACKGROUND: out.push_back(Simple(AppEvent::Type::Background)); break;
         case SDL_APP_DIDENTERFOREGROUND: out.push_back(Simple(AppEvent::Type::Foreground)); break;
         case SDL_WINDOWEVENT:
+            // An unchanged frame is not drawn again (SdlRenderDevice): the window's own picture
+            // is shown again once the system may have dropped it, the frame drawn again after
+            // a size change.
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(Simple(AppEvent::Type::Background)); break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(Simple(AppEvent::Type::Foreground)); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (device_) device_->WindowDamaged();
+                    out.push_back(Simple(AppEvent::Type::Foreground));
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (device_) device_->WindowDamaged();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: ReportSize(out, true); break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    if (device_) device_->FrameLost();
+                    ReportSize(out, true);
+                    break;
                 default: break;
             }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (device_) device_->FrameLost();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

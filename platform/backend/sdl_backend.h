@@ -51,6 +51,9 @@ public:
     // Asks for a new window size in points, as a player dragging the window's edge would
     // (the size change arrives as events, later on some platforms). No-op headless.
     void ResizeWindow(int width, int height);
+    // Hides or shows the window again, as a desktop does with a window put out of sight
+    // (nothing is drawn while hidden). No-op headless.
+    void SetWindowHidden(bool hidden);
 
     // A mouse position in window points (y down) as drawable pixels from the bottom-left: on a
     // high-density screen every point covers several pixels.

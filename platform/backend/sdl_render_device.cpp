@@ -71,6 +71,7 @@ TextureHandle SdlRenderDevice::Adopt(SDL_Texture* texture, int width, int height
     Prepare(texture);
     ++texturesCreated_;
     Slot slot{texture, width, height, false};
+    slot.version = ++versionClock_;
     if (!freeSlots_.empty()) {
         TextureHandle h = freeSlots_.back();
         freeSlots_.pop_back();
@@ -140,6 +141,8 @@ TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const uint8_
 void SdlRenderDevice::UpdateTexture(TextureHandle texture, const uint8_t* rgba) {
     Slot* s = Find(texture);
     if (!s || !rgba) return;
+    BeforeTextureChange(texture);
+    s->version = ++versionClock_;
     s->opaque = AllOpaque(rgba, static_cast<size_t>(s->width) * s->height);
     Uint32 format = 0;
     SDL_QueryTexture(s->texture, &format, nullptr, nullptr, nullptr);
@@ -219,13 +222,18 @@ glm::ivec2 SdlRenderDevice::TextureSize(TextureHandle texture) const {
 
 void SdlRenderDevice::DestroyTexture(TextureHandle texture) {
     if (!Find(texture)) return;
+    BeforeTextureChange(texture);
     SDL_DestroyTexture(slots_[texture - 1].texture);
     slots_[texture - 1] = Slot{};
     freeSlots_.push_back(texture);
 }
 
 void SdlRenderDevice::SetTextureWrap(TextureHandle texture, bool repeat) {
-    if (Find(texture)) slots_[texture - 1].repeat = repeat;
+    Slot* s = Find(texture);
+    if (!s || s->repeat == repeat) return;
+    BeforeTextureChange(texture);
+    s->repeat = repeat;
+    s->version = ++versionClock_;
 }
 
 // A frame -----------------------------------------------------------------------------------
@@ -235,6 +243,7 @@ void SdlRenderDevice::EnsureTarget() {
     size = glm::max(size, glm::ivec2(1));
     if (target_ && size == targetSize_) return;
     if (target_) SDL_DestroyTexture(target_);
+    targetValid_ = false;
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     targetSize_ = size;
     if (!target_) Log::Error("frame texture of {}x{} not created: {}", size.x, size.y, SDL_GetError());
@@ -242,19 +251,59 @@ void SdlRenderDevice::EnsureTarget() {
 }
 
 void SdlRenderDevice::BeginFrame(glm::vec4 c) {
+    frame_.Begin(c, OutputSize());
+    immediate_ = false;
+    undrawn_ = false;
+    inFrame_ = true;
+    ++frames_;
+}
+
+void SdlRenderDevice::ClearNow(glm::vec4 c) {
     if (window_) {
         EnsureTarget();
         SDL_SetRenderTarget(renderer_, target_);
+        frameHeight_ = targetSize_.y;
+    } else {
+        frameHeight_ = OutputSize().y;
     }
-    frameHeight_ = OutputSize().y;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawBlending_ = true;
-    inFrame_ = true;
-    ++frames_;
+}
+
+void SdlRenderDevice::DrawRecorded() {
+    ClearNow(frame_.ClearColor());
+    for (const DrawCommand& c : frame_.Commands()) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Triangles:
+                TrianglesNow(Find(c.texture), frame_.Vertices(c), static_cast<int>(c.count), frame_.Indices(c),
+                             static_cast<int>(c.indexCount));
+                break;
+            case DrawCommand::Kind::Lines: LinesNow(frame_.Points(c), static_cast<int>(c.count), c.color, c.width); break;
+            case DrawCommand::Kind::Clip: ClipNow(c.clip); break;
+            case DrawCommand::Kind::NoClip: ClipNow(std::nullopt); break;
+        }
+    }
+    ++rendered_;
+    immediate_ = true;
+    targetValid_ = false;  // it holds frame_ now, not shown_
+}
+
+void SdlRenderDevice::BeforeTextureChange(TextureHandle texture) {
+    if (inFrame_ && !immediate_ && frame_.Uses(texture)) {
+        DrawRecorded();
+    } else if (!inFrame_ && undrawn_ && frame_.Uses(texture)) {
+        // The latest frame, presented while hidden, is still the one to read back.
+        DrawRecorded();
+        std::swap(frame_, shown_);
+        targetValid_ = true;
+        immediate_ = false;
+        undrawn_ = false;
+        if (window_) SDL_SetRenderTarget(renderer_, nullptr);
+    }
 }
 
 void SdlRenderDevice::Submit(Slot* slot, const Vertex* v, int n, const int* indices, int ni) {
@@ -412,6 +461,18 @@ void SdlRenderDevice::DrawTriangles(TextureHandle texture, const Vertex* vertice
                                     const int* indices, int indexCount) {
     if (!vertices || vertexCount < 3) return;
     Slot* s = Find(texture);
+    if (!inFrame_) {
+        // Outside a frame: drawn where the renderer points, as it comes.
+        FrameLost();
+        TrianglesNow(s, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    frame_.AddTriangles(s ? texture : 0, s ? s->version : 0, vertices, vertexCount, indices, indexCount);
+    if (immediate_) TrianglesNow(s, vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderDevice::TrianglesNow(Slot* s, const Vertex* vertices, int vertexCount, const int* indices,
+                                   int indexCount) {
     if (s && s->repeat) {
         split_.clear();
         if (indices && indexCount > 0) {
@@ -434,6 +495,16 @@ void SdlRenderDevice::DrawTriangles(TextureHandle texture, const Vertex* vertice
 
 void SdlRenderDevice::DrawLines(const glm::vec2* points, int count, glm::vec4 color, float width) {
     if (!points || count < 2) return;
+    if (!inFrame_) {
+        FrameLost();
+        LinesNow(points, count, color, width);
+        return;
+    }
+    frame_.AddLines(points, count, color, width);
+    if (immediate_) LinesNow(points, count, color, width);
+}
+
+void SdlRenderDevice::LinesNow(const glm::vec2* points, int count, glm::vec4 color, float width) {
     const float half = std::max(width, 1.f) * 0.5f;
     lineQuads_.clear();
     lineIndices_.clear();
@@ -459,6 +530,15 @@ void SdlRenderDevice::DrawLines(const glm::vec2* points, int count, glm::vec4 co
 }
 
 void SdlRenderDevice::SetClip(std::optional<ClipRect> clip) {
+    if (!inFrame_) {
+        ClipNow(clip);
+        return;
+    }
+    frame_.AddClip(clip);
+    if (immediate_) ClipNow(clip);
+}
+
+void SdlRenderDevice::ClipNow(std::optional<ClipRect> clip) {
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -469,19 +549,63 @@ void SdlRenderDevice::SetClip(std::optional<ClipRect> clip) {
 }
 
 void SdlRenderDevice::Present() {
+    if (!inFrame_) {
+        Show();
+        return;
+    }
     inFrame_ = false;
+    const bool hidden = window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+    if (!immediate_) {
+        if (hidden) {
+            // Nobody sees it: kept to be drawn when it is read back, or when the window returns.
+            undrawn_ = true;
+            windowValid_ = false;
+            ++skipped_;
+            return;
+        }
+        if (targetValid_ && frame_ == shown_) {
+            if (!windowValid_) Show();
+            else ++skipped_;
+            return;
+        }
+        DrawRecorded();
+    }
+    immediate_ = false;
+    std::swap(frame_, shown_);
+    targetValid_ = true;
+    if (hidden) {
+        windowValid_ = false;
+        if (window_) SDL_SetRenderTarget(renderer_, nullptr);
+        return;
+    }
+    Show();
+}
+
+void SdlRenderDevice::Show() {
     if (!window_) {
         SDL_RenderFlush(renderer_);
+        windowValid_ = true;  // the frame is its own picture
         return;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    windowValid_ = true;
+    ++shows_;
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (frames_ == 0) return false;
+    if (inFrame_ && !immediate_) {
+        DrawRecorded();
+    } else if (!inFrame_ && undrawn_) {
+        DrawRecorded();
+        std::swap(frame_, shown_);
+        targetValid_ = true;
+        immediate_ = false;
+        undrawn_ = false;
+    }
     if (window_) {
         if (!target_) return false;
         SDL_SetRenderTarget(renderer_, target_);

@@ -2,6 +2,13 @@
 // RenderDevice over SDL_Renderer. Windowed, the frame is drawn into a target texture that is
 // copied to the window on Present, so the last frame can still be read back after it was
 // shown; headless, the software renderer draws straight into a memory surface.
+//
+// A frame is recorded (a DrawList) and drawn at Present, and only when it differs from the
+// frame last drawn: an idle screen costs no drawing at all. The window is shown again from the
+// kept frame after it was exposed or regained focus, the frame is drawn again after a size
+// change or a lost render target, and nothing is drawn while the window is hidden or minimised.
+// A texture changed or destroyed during a frame that already drew it, or reading the pixels
+// in the middle of a frame, draws what was recorded so far at once and the rest as it comes.
 
 #include <cstdint>
 #include <map>
@@ -9,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/draw_list.h"
 #include "platform/render/render_device.h"
 
 struct SDL_Renderer;
@@ -52,7 +60,21 @@ public:
 
     // Name of the SDL render driver in use ("software", "opengl", ...).
     std::string DriverName() const;
+    // Frames begun (BeginFrame calls).
     uint64_t FramesDrawn() const { return frames_; }
+    // Frames actually rasterised, and presents that drew nothing (the frame equalled the one
+    // drawn last, or the window was hidden).
+    uint64_t FramesRendered() const { return rendered_; }
+    uint64_t FramesSkipped() const { return skipped_; }
+    // Frames put on the window (drawn ones, and kept ones shown again).
+    uint64_t FramesShown() const { return shows_; }
+
+    // The window lost what it showed (exposed, shown again, focus back): the next Present
+    // shows the kept frame again even when it is unchanged.
+    void WindowDamaged() { windowValid_ = false; }
+    // The kept frame is gone or no longer fits (size change, render targets reset): the next
+    // Present draws its frame whatever it holds.
+    void FrameLost() { targetValid_ = false; windowValid_ = false; }
 
 private:
     struct Slot {
@@ -61,6 +83,7 @@ private:
         bool repeat = false;
         bool opaque = false;   // every texel has alpha 255: drawn without blending when untinted
         bool blending = true;  // the blend mode last set on the texture
+        uint64_t version = 0;  // unique per texture content: new on creation, update, wrap change
     };
     TextureHandle Adopt(SDL_Texture* texture, int width, int height);
     TextureHandle FromSurface(SDL_Surface* surface);
@@ -68,6 +91,17 @@ private:
     Slot* Find(TextureHandle t) { return const_cast<Slot*>(std::as_const(*this).Find(t)); }
     TTF_Font* Font(int pixelHeight, bool bold);
     void EnsureTarget();
+    // Drawing now, into the frame target.
+    void ClearNow(glm::vec4 color);
+    void TrianglesNow(Slot* slot, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void LinesNow(const glm::vec2* points, int count, glm::vec4 color, float width);
+    void ClipNow(std::optional<ClipRect> clip);
+    // Draws the recorded frame so far; what follows in this frame is drawn as it comes.
+    void DrawRecorded();
+    // Copies the frame to the window and shows it (ends the frame headless).
+    void Show();
+    // A texture is about to change or go: a recorded frame that draws it is drawn first.
+    void BeforeTextureChange(TextureHandle texture);
     void Submit(Slot* slot, const Vertex* v, int n, const int* indices, int ni);
     // Cuts textured triangles that SDL's software filler cannot draw into smaller ones; true
     // when it did (the geometry is then sdlVertices_ with splitIndices_).
@@ -102,6 +136,17 @@ private:
     std::vector<int> lineIndices_;
     uint64_t texturesCreated_ = 0;
     uint64_t frames_ = 0;
+    uint64_t rendered_ = 0;
+    uint64_t skipped_ = 0;
+    uint64_t shows_ = 0;
+    uint64_t versionClock_ = 0;
+
+    DrawList frame_;            // the frame being recorded (or, after a skipped Present, the latest)
+    DrawList shown_;            // the frame the target holds
+    bool immediate_ = false;    // this frame draws as it comes (its start is already drawn)
+    bool targetValid_ = false;  // the frame target holds shown_
+    bool windowValid_ = false;  // the window shows the frame target
+    bool undrawn_ = false;      // frame_ was presented while hidden and never drawn
 };
 
 }  // namespace pel

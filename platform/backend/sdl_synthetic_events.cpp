@@ -80,6 +80,7 @@ void PushWindow(WindowChange change) {
         case WindowChange::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
         case WindowChange::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
         case WindowChange::SizeChanged: e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED; break;
+        case WindowChange::Exposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
     }
     Push(e);
 }
@@ -87,6 +88,12 @@ void PushWindow(WindowChange change) {
 void PushAppBackground(bool background) {
     SDL_Event e{};
     e.type = background ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    Push(e);
+}
+
+void PushRenderTargetsReset() {
+    SDL_Event e{};
+    e.type = SDL_RENDER_TARGETS_RESET;
     Push(e);
 }
 

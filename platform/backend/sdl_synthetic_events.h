@@ -14,9 +14,11 @@ void PushMouseMotion(int x, int y, bool fromTouch = false);
 enum class FingerPhase { Down, Move, Up };
 void PushFinger(int64_t fingerId, float x, float y, FingerPhase phase, bool fromMouse = false);
 void PushKey(Key key, bool down, bool repeat = false);
-enum class WindowChange { Minimized, Restored, FocusLost, FocusGained, SizeChanged };
+enum class WindowChange { Minimized, Restored, FocusLost, FocusGained, SizeChanged, Exposed };
 void PushWindow(WindowChange change);
 void PushAppBackground(bool background);
+// The renderer's target textures were lost (a graphics device reset on some platforms).
+void PushRenderTargetsReset();
 void PushQuit();
 
 }  // namespace pel::synthetic

@@ -25,6 +25,7 @@ struct Vertex {
 
 struct ClipRect {
     int x, y, width, height;  // bottom-left origin
+    bool operator==(const ClipRect&) const = default;
 };
 
 class RenderDevice {

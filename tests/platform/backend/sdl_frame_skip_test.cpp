@@ -1,0 +1,333 @@
+// The SDL render device draws a frame only when it differs from the one drawn last: an
+// unchanged frame is not drawn again yet still reads back, a change of any kind is drawn, and
+// size changes, lost render targets, exposed or hidden windows are handled. Textures changed in
+// the middle of a frame and reads in the middle of one still see the frame as drawn so far.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/build_list.h"
+#include "app/platform_setup.h"
+#include "platform/backend/sdl_backend.h"
+#include "platform/backend/sdl_render_device.h"
+#include "platform/backend/sdl_synthetic_events.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace pel::test {
+namespace {
+
+std::vector<uint8_t> Solid(glm::u8vec4 c, int texels) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < texels; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    return px;
+}
+
+// Draws into a device and reads its pixels back; works headless and windowed.
+class Painter {
+public:
+    explicit Painter(SdlRenderDevice& d) : dev(d) {}
+    void Quad(TextureHandle t, glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
+        Vertex v[4] = {{{lo.x, lo.y}, color, {0, 1}},
+                       {{hi.x, lo.y}, color, {1, 1}},
+                       {{hi.x, hi.y}, color, {1, 0}},
+                       {{lo.x, hi.y}, color, {0, 0}}};
+        int idx[6] = {0, 1, 2, 0, 2, 3};
+        dev.DrawTriangles(t, v, 4, idx, 6);
+    }
+    // Pixel at x, y from the bottom-left of what was drawn last.
+    glm::ivec4 At(int x, int y) {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(dev.ReadPixels(px, w, h));
+        if (x >= w || y >= h) return glm::ivec4(-1);
+        const uint8_t* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    SdlRenderDevice& dev;
+};
+
+// What a test frame holds; each case of the change table alters one thing.
+struct Scene {
+    glm::vec4 clear{0.f, 0.f, 1.f, 1.f};
+    glm::vec2 lo{0, 0}, hi{50, 20};
+    glm::vec4 color{1, 0, 0, 1};
+    TextureHandle texture = 0;
+    std::optional<ClipRect> clip;
+    float lineWidth = 0.f;  // 0: no line
+};
+
+void Draw(SdlRenderDevice& dev, const Scene& s) {
+    Painter p(dev);
+    dev.BeginFrame(s.clear);
+    if (s.clip) dev.SetClip(s.clip);
+    p.Quad(s.texture, s.lo, s.hi, s.color);
+    if (s.clip) dev.SetClip(std::nullopt);
+    if (s.lineWidth > 0.f) {
+        const glm::vec2 line[2] = {{100, 50}, {190, 50}};
+        dev.DrawLines(line, 2, {0, 1, 0, 1}, s.lineWidth);
+    }
+    dev.Present();
+}
+
+class FrameSkip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SdlBackendOptions o;
+        o.headless = true;
+        o.width = 200;
+        o.height = 100;
+        std::string error;
+        backend = SdlBackend::Create(o, error);
+        ASSERT_TRUE(backend) << error;
+        dev = &backend->Device();
+    }
+    void Poll() {
+        std::vector<AppEvent> events;
+        backend->PollEvents(events);
+    }
+    std::unique_ptr<SdlBackend> backend;
+    SdlRenderDevice* dev = nullptr;
+};
+
+TEST_F(FrameSkip, TheSameFrameTwiceIsDrawnOnceAndStillReadsBack) {
+    Painter p(*dev);
+    Draw(*dev, Scene{});
+    EXPECT_EQ(dev->FramesRendered(), 1u);
+    Draw(*dev, Scene{});
+    Draw(*dev, Scene{});
+    EXPECT_EQ(dev->FramesRendered(), 1u);
+    EXPECT_EQ(dev->FramesSkipped(), 2u);
+    EXPECT_EQ(dev->FramesDrawn(), 3u);
+    EXPECT_EQ(p.At(10, 5), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(p.At(100, 50), glm::ivec4(0, 0, 255, 255));
+}
+
+TEST_F(FrameSkip, AnyChangeIsDrawnAndShows) {
+    const TextureHandle green = dev->CreateTexture(4, 4, Solid({0, 255, 0, 255}, 16).data());
+    struct Case {
+        std::string what;
+        std::function<void(Scene&)> change;
+        glm::ivec2 at;
+        glm::ivec4 expected;
+    };
+    const Case cases[] = {
+        {"a colour", [](Scene& s) { s.color = {1, 1, 0, 1}; }, {10, 5}, {255, 255, 0, 255}},
+        {"a position", [](Scene& s) { s.lo = {100, 0}, s.hi = {150, 20}; }, {120, 5}, {255, 0, 0, 255}},
+        {"the clear colour", [](Scene& s) { s.clear = {0, 0, 0, 1}; }, {100, 50}, {0, 0, 0, 255}},
+        {"a texture", [&](Scene& s) { s.texture = green; s.color = {1, 1, 1, 1}; }, {10, 5}, {0, 255, 0, 255}},
+        {"the clip", [](Scene& s) { s.clip = ClipRect{0, 0, 20, 100}; }, {30, 5}, {0, 0, 255, 255}},
+        {"a line", [](Scene& s) { s.lineWidth = 4.f; }, {150, 50}, {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        Draw(*dev, Scene{});
+        const uint64_t before = dev->FramesRendered();
+        Scene changed;
+        c.change(changed);
+        Draw(*dev, changed);
+        EXPECT_EQ(dev->FramesRendered(), before + 1) << c.what;
+        EXPECT_EQ(Painter(*dev).At(c.at.x, c.at.y), c.expected) << c.what;
+        Draw(*dev, changed);
+        EXPECT_EQ(dev->FramesRendered(), before + 1) << c.what << " twice";
+    }
+}
+
+TEST_F(FrameSkip, ATextureWhosePixelsChangedIsDrawnAgain) {
+    Painter p(*dev);
+    const TextureHandle t = dev->CreateTexture(4, 4, Solid({255, 0, 0, 255}, 16).data());
+    Scene s;
+    s.texture = t;
+    s.color = {1, 1, 1, 1};
+    Draw(*dev, s);
+    EXPECT_EQ(p.At(10, 5), glm::ivec4(255, 0, 0, 255));
+    const uint64_t before = dev->FramesRendered();
+
+    dev->UpdateTexture(t, Solid({0, 255, 255, 255}, 16).data());
+    Draw(*dev, s);
+    EXPECT_EQ(dev->FramesRendered(), before + 1) << "same handle, new pixels";
+    EXPECT_EQ(p.At(10, 5), glm::ivec4(0, 255, 255, 255));
+
+    // Gone and another made in its place (the same handle comes back).
+    dev->DestroyTexture(t);
+    const TextureHandle again = dev->CreateTexture(4, 4, Solid({255, 255, 0, 255}, 16).data());
+    ASSERT_EQ(again, t);
+    Draw(*dev, s);
+    EXPECT_EQ(dev->FramesRendered(), before + 2) << "a new texture under an old handle";
+    EXPECT_EQ(p.At(10, 5), glm::ivec4(255, 255, 0, 255));
+}
+
+TEST_F(FrameSkip, ATextureChangedOrDestroyedAfterItWasDrawnInAFrameKeepsWhatWasDrawn) {
+    Painter p(*dev);
+    const TextureHandle t = dev->CreateTexture(4, 4, Solid({255, 0, 0, 255}, 16).data());
+    dev->BeginFrame({0, 0, 0, 1});
+    p.Quad(t, {0, 0}, {50, 50}, {1, 1, 1, 1});
+    dev->UpdateTexture(t, Solid({0, 255, 0, 255}, 16).data());
+    p.Quad(t, {60, 0}, {110, 50}, {1, 1, 1, 1});
+    const TextureHandle gone = dev->CreateTexture(4, 4, Solid({255, 255, 255, 255}, 16).data());
+    p.Quad(gone, {120, 0}, {170, 50}, {1, 1, 1, 1});
+    dev->DestroyTexture(gone);
+    dev->Present();
+    EXPECT_EQ(p.At(20, 20), glm::ivec4(255, 0, 0, 255)) << "drawn before the update";
+    EXPECT_EQ(p.At(80, 20), glm::ivec4(0, 255, 0, 255)) << "drawn after it";
+    EXPECT_EQ(p.At(140, 20), glm::ivec4(255, 255, 255, 255)) << "destroyed after it was drawn";
+}
+
+TEST_F(FrameSkip, ReadingInTheMiddleOfAFrameSeesItSoFarAndTheFrameFinishes) {
+    Painter p(*dev);
+    dev->BeginFrame({0, 0, 1, 1});
+    p.Quad(0, {0, 0}, {50, 20}, {1, 0, 0, 1});
+    EXPECT_EQ(p.At(10, 5), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(p.At(120, 5), glm::ivec4(0, 0, 255, 255));
+    p.Quad(0, {100, 0}, {150, 20}, {1, 1, 1, 1});
+    dev->Present();
+    EXPECT_EQ(p.At(10, 5), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(p.At(120, 5), glm::ivec4(255, 255, 255, 255));
+    const uint64_t rendered = dev->FramesRendered();
+    // The same frame again is not drawn again.
+    dev->BeginFrame({0, 0, 1, 1});
+    p.Quad(0, {0, 0}, {50, 20}, {1, 0, 0, 1});
+    p.Quad(0, {100, 0}, {150, 20}, {1, 1, 1, 1});
+    dev->Present();
+    EXPECT_EQ(dev->FramesRendered(), rendered);
+}
+
+TEST_F(FrameSkip, ASizeChangeOrLostRenderTargetsDrawTheSameFrameAgain) {
+    Draw(*dev, Scene{});
+    Draw(*dev, Scene{});
+    ASSERT_EQ(dev->FramesRendered(), 1u);
+    synthetic::PushWindow(synthetic::WindowChange::SizeChanged);
+    Poll();
+    Draw(*dev, Scene{});
+    EXPECT_EQ(dev->FramesRendered(), 2u);
+    synthetic::PushRenderTargetsReset();
+    Poll();
+    Draw(*dev, Scene{});
+    EXPECT_EQ(dev->FramesRendered(), 3u);
+    Draw(*dev, Scene{});
+    EXPECT_EQ(dev->FramesRendered(), 3u);
+}
+
+// The product's menu left alone on the headless software path draws its frame only while it
+// is still settling (textures arriving, adverts loading), then no more.
+TEST(IdleMenu, DrawsNothingOnceSettled) {
+    Log::SetStderr(false);
+    {
+        SdlBackendOptions o;
+        o.headless = true;
+        o.width = 540;
+        o.height = 960;
+        std::string error;
+        auto backend = SdlBackend::Create(o, error);
+        ASSERT_TRUE(backend) << error;
+        EngineOptions eo;
+        eo.fixedDt = 1.0 / 60.0;
+        Engine engine(*backend, MakeBuildList(), eo);
+        AppOptions ao;
+        ao.headless = true;
+        InstallSystems(engine, ao);
+        engine.LoadSceneNow(0);
+        for (int i = 0; i < 300; ++i) engine.RunFrame();
+        const uint64_t settled = backend->Device().FramesRendered();
+        for (int i = 0; i < 120; ++i) engine.RunFrame();
+        EXPECT_EQ(backend->Device().FramesRendered(), settled) << "the idle menu draws every frame";
+        EXPECT_EQ(backend->Device().FramesDrawn(), 420u);
+    }
+    Log::SetStderr(true);
+}
+
+// X11 and D-Bus keep allocations past shutdown that LeakSanitizer would report.
+struct LeakChecksOff {
+#if defined(__SANITIZE_ADDRESS__)
+    LeakChecksOff() { __lsan_disable(); }
+    ~LeakChecksOff() { __lsan_enable(); }
+#endif
+};
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(FrameSkipWindow, ExposedWindowsShowTheFrameAgainAndHiddenOnesDrawNothing) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    LeakChecksOff leaks;
+    Log::SetStderr(false);
+    {
+        SdlBackendOptions o;
+        o.width = 200;
+        o.height = 100;
+        std::string error;
+        auto backend = SdlBackend::Create(o, error);
+        ASSERT_TRUE(backend) << error;
+        SdlRenderDevice& dev = backend->Device();
+        Painter p(dev);
+        auto poll = [&] {
+            std::vector<AppEvent> events;
+            backend->PollEvents(events);
+        };
+        poll();
+        Draw(dev, Scene{});
+        Draw(dev, Scene{});
+        const uint64_t rendered = dev.FramesRendered(), shown = dev.FramesShown();
+        EXPECT_EQ(rendered, 1u);
+        EXPECT_EQ(shown, 1u);
+        EXPECT_EQ(dev.FramesSkipped(), 1u);
+
+        for (auto change : {synthetic::WindowChange::Exposed, synthetic::WindowChange::FocusGained,
+                            synthetic::WindowChange::Restored}) {
+            const uint64_t before = dev.FramesShown();
+            synthetic::PushWindow(change);
+            poll();
+            Draw(dev, Scene{});
+            EXPECT_EQ(dev.FramesShown(), before + 1) << "shown again after window change " << int(change);
+            Draw(dev, Scene{});
+            EXPECT_EQ(dev.FramesShown(), before + 1) << "then left alone";
+        }
+        EXPECT_EQ(dev.FramesRendered(), rendered) << "the kept frame is shown, not drawn again";
+        synthetic::PushWindow(synthetic::WindowChange::SizeChanged);
+        poll();
+        Draw(dev, Scene{});
+        EXPECT_EQ(dev.FramesRendered(), rendered + 1) << "drawn again after a size change";
+
+        // Hidden: a changed frame is neither drawn nor shown, but a read-back gets it.
+        backend->SetWindowHidden(true);
+        poll();
+        const uint64_t hiddenShown = dev.FramesShown(), hiddenRendered = dev.FramesRendered();
+        Scene moved;
+        moved.color = {1, 1, 0, 1};
+        Draw(dev, moved);
+        Draw(dev, moved);
+        EXPECT_EQ(dev.FramesShown(), hiddenShown);
+        EXPECT_EQ(dev.FramesRendered(), hiddenRendered);
+        EXPECT_EQ(p.At(10, 5), glm::ivec4(255, 255, 0, 255));
+        backend->SetWindowHidden(false);
+        poll();
+        Draw(dev, moved);
+        EXPECT_EQ(dev.FramesShown(), hiddenShown + 1) << "shown on its return";
+        EXPECT_EQ(p.At(10, 5), glm::ivec4(255, 255, 0, 255));
+    }
+    Log::SetStderr(true);
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -1,0 +1,95 @@
+// A frame's draw list: two recordings of the same drawing compare equal, and any change that
+// would show (a colour, a position, a texture or its content, a clip, the clear colour, the
+// output size, one command more or fewer) makes them differ.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/render/draw_list.h"
+
+namespace pel::test {
+namespace {
+
+struct Frame {
+    glm::vec4 clear{0.1f, 0.2f, 0.3f, 1.f};
+    glm::ivec2 size{200, 100};
+    Vertex quad[4] = {{{10, 10}, {1, 0, 0, 1}, {0, 1}},
+                      {{50, 10}, {1, 0, 0, 1}, {1, 1}},
+                      {{50, 40}, {1, 0, 0, 1}, {1, 0}},
+                      {{10, 40}, {1, 0, 0, 1}, {0, 0}}};
+    int indices[6] = {0, 1, 2, 0, 2, 3};
+    TextureHandle texture = 3;
+    uint64_t version = 7;
+    Vertex triangle[3] = {{{0, 0}, {0, 1, 0, 0.5f}, {0, 0}}, {{20, 0}, {0, 1, 0, 0.5f}, {0, 0}}, {{0, 20}, {0, 1, 0, 0.5f}, {0, 0}}};
+    glm::vec2 line[3] = {{0, 0}, {100, 50}, {150, 50}};
+    glm::vec4 lineColor{1, 1, 1, 1};
+    float lineWidth = 2.f;
+    ClipRect clip{20, 0, 150, 100};
+    bool extraCommand = false;
+
+    DrawList Record() const {
+        DrawList list;
+        list.Begin(clear, size);
+        list.AddTriangles(texture, version, quad, 4, indices, 6);
+        list.AddClip(clip);
+        list.AddTriangles(0, 0, triangle, 3, nullptr, 0);
+        list.AddLines(line, 3, lineColor, lineWidth);
+        list.AddClip(std::nullopt);
+        if (extraCommand) list.AddTriangles(0, 0, triangle, 3, nullptr, 0);
+        return list;
+    }
+};
+
+TEST(DrawList, TheSameDrawingRecordedTwiceIsEqual) {
+    Frame f;
+    DrawList a = f.Record(), b = f.Record();
+    EXPECT_TRUE(a == b);
+    // Recording again into a used list starts afresh.
+    a.AddLines(f.line, 3, f.lineColor, 9.f);
+    a.Begin(f.clear, f.size);
+    DrawList c;
+    c.Begin(f.clear, f.size);
+    EXPECT_TRUE(a == c);
+    EXPECT_FALSE(a == b);
+}
+
+TEST(DrawList, AnyVisibleChangeMakesItDiffer) {
+    struct Case {
+        std::string what;
+        std::function<void(Frame&)> change;
+    };
+    const Case cases[] = {
+        {"a vertex colour", [](Frame& f) { f.quad[2].color.g = 0.01f; }},
+        {"a vertex position", [](Frame& f) { f.quad[1].position.x += 0.5f; }},
+        {"a texture coordinate", [](Frame& f) { f.quad[3].uv.x = 0.25f; }},
+        {"the triangle order of a quad", [](Frame& f) { f.indices[2] = 3, f.indices[5] = 2; }},
+        {"the texture", [](Frame& f) { f.texture = 4; }},
+        {"the texture's content", [](Frame& f) { f.version = 8; }},
+        {"the clip", [](Frame& f) { f.clip.width = 149; }},
+        {"a line's colour", [](Frame& f) { f.lineColor.a = 0.5f; }},
+        {"a line's width", [](Frame& f) { f.lineWidth = 3.f; }},
+        {"a line's point", [](Frame& f) { f.line[2].y = 51.f; }},
+        {"the clear colour", [](Frame& f) { f.clear.b = 0.31f; }},
+        {"the output size", [](Frame& f) { f.size = {100, 200}; }},
+        {"one more command", [](Frame& f) { f.extraCommand = true; }},
+    };
+    const Frame base;
+    const DrawList before = base.Record();
+    for (const Case& c : cases) {
+        Frame changed = base;
+        c.change(changed);
+        EXPECT_FALSE(before == changed.Record()) << c.what;
+        EXPECT_FALSE(changed.Record() == before) << c.what;
+    }
+}
+
+TEST(DrawList, KnowsWhichTexturesItDraws) {
+    const DrawList list = Frame{}.Record();
+    EXPECT_TRUE(list.Uses(3));
+    EXPECT_FALSE(list.Uses(4));
+    EXPECT_FALSE(list.Uses(0));  // flat colour is no texture
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -1,7 +1,10 @@
 // A headless tour of every scene of the build list in one process, as a player would make it:
 // the menu, then each listed scene in turn for a few seconds of play with no input, drawn on
 // the software renderer, then back to the menu. Prints the peak resident memory (VmHWM) and
-// the wall time of each visit. Built with the benchmarks, used by scripts/measure-startup.
+// the wall time of each visit, and after each visit what is held: the resident memory, the
+// heap in use (glibc's count) and the bytes of rasterised SVG art in the sprite cache. Built with the benchmarks, used by scripts/measure-startup.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -12,15 +15,19 @@
 #include "app/platform_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/render_system.h"
 
 namespace {
-long PeakKb() {
+long StatusKb(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::string key = field;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
     return -1;
 }
+long PeakKb() { return StatusKb("VmHWM:"); }
+double Mb(double bytes) { return bytes / (1024.0 * 1024.0); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,8 +55,14 @@ int main(int argc, char** argv) {
         if (engine.ActiveSceneIndex() != scene) engine.LoadScene(scene);
         for (int f = 0; f < seconds * 60; ++f) engine.RunFrame();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-        std::printf("%-12s %4d frames drawn in %7.1f ms, peak RSS so far %6.1f MB\n", engine.ActiveSceneName().c_str(),
-                    seconds * 60, ms, static_cast<double>(PeakKb()) / 1024.0);
+        const struct mallinfo2 heap = mallinfo2();
+        RenderSystem* rs = engine.FindSystem<RenderSystem>();
+        std::printf("%-12s %4d frames drawn in %7.1f ms, peak RSS so far %6.1f MB; now RSS %6.1f MB, heap in use "
+                    "%6.1f MB, SVG textures %5.1f MB\n",
+                    engine.ActiveSceneName().c_str(), seconds * 60, ms, static_cast<double>(PeakKb()) / 1024.0,
+                    static_cast<double>(StatusKb("VmRSS:")) / 1024.0,
+                    Mb(static_cast<double>(heap.uordblks + heap.hblkhd)),
+                    rs ? Mb(static_cast<double>(rs->Assets().SvgBytes())) : 0.0);
     }
     std::printf("peak RSS of the tour: %.1f MB\n", static_cast<double>(PeakKb()) / 1024.0);
     return 0;

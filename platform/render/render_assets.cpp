@@ -18,9 +18,37 @@ int StepIndex(float pixels) {
 int StepPixels(int index) {
     return std::min(kMaxTexture, static_cast<int>(std::ceil(kMinStep * std::exp2(index * 0.5f) - 1e-3f)));
 }
+
+// The step index for a need of `needed` pixels of height, capped so that the texture's
+// longer side stays within a step of the output's longer side.
+int CappedStep(float aspect, float needed, glm::ivec2 output) {
+    const int longest = std::max(output.x, output.y);
+    if (longest > 0) needed = std::min(needed, static_cast<float>(longest) / std::max(1.f, aspect));
+    return StepIndex(needed);
+}
+
+glm::ivec2 StepSize(float aspect, int step) {
+    int h = StepPixels(step);
+    int w = std::max(1, static_cast<int>(std::lround(h * aspect)));
+    if (w > kMaxTexture) {
+        h = std::max(1, static_cast<int>(h * static_cast<float>(kMaxTexture) / w));
+        w = kMaxTexture;
+    }
+    return {w, h};
+}
+
+float AspectOf(glm::ivec2 natural) { return static_cast<float>(natural.x) / static_cast<float>(natural.y); }
+
+float NeededHeight(float aspect, glm::vec2 screenPixels) { return std::max(screenPixels.y, screenPixels.x / aspect); }
 }  // namespace
 
 int RenderAssets::SizeStep(float pixels) { return StepPixels(StepIndex(pixels)); }
+
+glm::ivec2 RenderAssets::RasterSize(glm::ivec2 natural, glm::vec2 screenPixels, glm::ivec2 output) {
+    if (natural.x <= 0 || natural.y <= 0) return glm::ivec2(0);
+    const float aspect = AspectOf(natural);
+    return StepSize(aspect, CappedStep(aspect, NeededHeight(aspect, screenPixels), output));
+}
 
 std::shared_ptr<SpriteData> RenderAssets::ReadSvg(const std::string& assetPath, float pixelsPerUnit) {
     auto d = std::make_shared<SpriteData>();
@@ -47,6 +75,78 @@ std::shared_ptr<SpriteData> RenderAssets::LoadSvg(const std::string& assetPath, 
     return d;
 }
 
+void RenderAssets::UpdateOutput(RenderDevice& device) {
+    const glm::ivec2 out = device.OutputSize();
+    if (out == output_) return;
+    output_ = out;
+    const double screen = static_cast<double>(std::max(0, out.x)) * std::max(0, out.y) * 4.0;
+    budget_ = std::max(kMinBudgetBytes, static_cast<size_t>(screen * kBudgetScreens));
+}
+
+void RenderAssets::BeginFrame(RenderDevice& device) {
+    ++frame_;
+    UpdateOutput(device);
+    if (severalSteps_) FreeReplacedSteps(device);
+    if (svgBytes_ > budget_) KeepUnderBudget(device);
+    if (loadPending_ && frame_ > loadFrame_ + kSceneSettleFrames) {
+        // The new scene has drawn its first frames: what it did not draw since the load is
+        // the art of the scene left behind.
+        for (auto it = svgTextures_.begin(); it != svgTextures_.end();) {
+            if (it->second.lastDrawn <= loadFrame_) Free(it, device);
+            else ++it;
+        }
+        loadPending_ = false;
+    }
+}
+
+void RenderAssets::Free(std::map<uint64_t, SvgTexture>::iterator& it, RenderDevice& device) {
+    if (it->second.texture) device.DestroyTexture(it->second.texture);
+    svgBytes_ -= it->second.bytes;
+    it = svgTextures_.erase(it);
+}
+
+void RenderAssets::FreeReplacedSteps(RenderDevice& device) {
+    // Steps of one sprite are neighbours in the map. A step is replaced when another step of
+    // the same sprite was drawn after it, and it has not been drawn for kReplacedFrames.
+    bool several = false;
+    auto it = svgTextures_.begin();
+    while (it != svgTextures_.end()) {
+        const uint64_t sprite = SpriteOf(it->first);
+        auto end = it;
+        uint64_t latest = 0;
+        int count = 0;
+        for (; end != svgTextures_.end() && SpriteOf(end->first) == sprite; ++end, ++count)
+            latest = std::max(latest, end->second.lastDrawn);
+        if (count > 1) {
+            while (it != end) {
+                const SvgTexture& t = it->second;
+                if (t.lastDrawn < latest && t.lastDrawn + kReplacedFrames < frame_) {
+                    Free(it, device);
+                    --count;
+                } else {
+                    ++it;
+                }
+            }
+            several = several || count > 1;
+        }
+        it = end;
+    }
+    severalSteps_ = several;
+}
+
+void RenderAssets::KeepUnderBudget(RenderDevice& device) {
+    // Least recently drawn first; never one drawn in this frame (the batch may hold it).
+    while (svgBytes_ > budget_) {
+        auto victim = svgTextures_.end();
+        for (auto it = svgTextures_.begin(); it != svgTextures_.end(); ++it) {
+            if (it->second.lastDrawn >= frame_ || it->second.bytes == 0) continue;
+            if (victim == svgTextures_.end() || it->second.lastDrawn < victim->second.lastDrawn) victim = it;
+        }
+        if (victim == svgTextures_.end()) return;
+        Free(victim, device);
+    }
+}
+
 TextureHandle RenderAssets::Texture(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite,
                                     glm::vec2 screenPixels, bool repeat) {
     if (!sprite) return 0;
@@ -71,25 +171,31 @@ TextureHandle RenderAssets::Texture(RenderDevice& device, const std::shared_ptr<
         }
         return it->second.texture;
     }
-    // SVG: rasterise high enough to cover both dimensions at the next size step.
-    const float aspect = static_cast<float>(s.pixelSize.x) / static_cast<float>(s.pixelSize.y);
-    const float needed = std::max(screenPixels.y, screenPixels.x / aspect);
-    const int step = StepIndex(needed);
-    const uint64_t key = (s.id << 8) | static_cast<uint64_t>(step & 0xFF);
+    // SVG: rasterise high enough to cover both dimensions at the next size step, but not
+    // far beyond the output's size.
+    if (output_.x <= 0) UpdateOutput(device);
+    const float aspect = AspectOf(s.pixelSize);
+    const int step = CappedStep(aspect, NeededHeight(aspect, screenPixels), output_);
+    const uint64_t key = Key(s.id, step);
     auto it = svgTextures_.find(key);
     if (it == svgTextures_.end()) {
+        const glm::ivec2 size = StepSize(aspect, step);
         SvgTexture t;
-        int h = StepPixels(step);
-        int w = std::max(1, static_cast<int>(std::lround(h * aspect)));
-        if (w > kMaxTexture) {
-            h = std::max(1, static_cast<int>(h * static_cast<float>(kMaxTexture) / w));
-            w = kMaxTexture;
-        }
-        t.texture = device.LoadSvg(s.file, w, h);
+        t.bytes = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
+        // Make room first, so the rasteriser's working copy does not come on top of it all.
+        svgBytes_ += t.bytes;
+        KeepUnderBudget(device);
+        svgBytes_ -= t.bytes;
+        t.texture = device.LoadSvg(s.file, size.x, size.y);
         t.failed = t.texture == 0;
+        if (t.failed) t.bytes = 0;
+        svgBytes_ += t.bytes;
+        // Another step of the same sprite held: one of them will be replaced.
+        auto next = svgTextures_.lower_bound(Key(s.id, 0));
+        if (next != svgTextures_.end() && SpriteOf(next->first) == s.id) severalSteps_ = true;
         it = svgTextures_.emplace(key, t).first;
     }
-    it->second.usedInSweep = sweep_;
+    it->second.lastDrawn = frame_;
     if (repeat && !it->second.repeat && it->second.texture) {
         device.SetTextureWrap(it->second.texture, true);
         it->second.repeat = true;
@@ -106,15 +212,13 @@ void RenderAssets::Sweep(RenderDevice& device) {
             ++it;
         }
     }
+    // Failed rasterisations are tried again in the next scene (the file may be back).
     for (auto it = svgTextures_.begin(); it != svgTextures_.end();) {
-        if (it->second.usedInSweep != sweep_) {
-            if (it->second.texture) device.DestroyTexture(it->second.texture);
-            it = svgTextures_.erase(it);
-        } else {
-            ++it;
-        }
+        if (it->second.failed) Free(it, device);
+        else ++it;
     }
-    ++sweep_;
+    loadFrame_ = frame_;
+    loadPending_ = true;
 }
 
 void RenderAssets::Release(RenderDevice& device) {
@@ -124,6 +228,9 @@ void RenderAssets::Release(RenderDevice& device) {
         if (t.texture) device.DestroyTexture(t.texture);
     svgTextures_.clear();
     pixelTextures_.clear();
+    svgBytes_ = 0;
+    loadPending_ = false;
+    severalSteps_ = false;
 }
 
 }  // namespace pel

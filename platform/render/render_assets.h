@@ -1,9 +1,22 @@
 #pragma once
 // The sprite cache of one engine: SVG sprites by path (read once), and the device textures
 // of every sprite, made lazily at the first draw so frames that are never drawn cost nothing.
+//
 // SVG textures are kept per size step (each step about 1.41x the last), so a sprite drawn at
-// a steady size is rasterised once and an animated one only a few times.
+// a steady size is rasterised once and an animated one only a few times. What the cache holds
+// stays bounded however the art is drawn:
+// - no texture is rasterised much larger than the screen (a sprite drawn larger than that is
+//   stretched by the device instead: only part of it shows anyway);
+// - a step that another step of the same art has replaced for a few drawn frames is freed
+//   (a sprite growing or shrinking keeps one or two textures, not every step it went through);
+// - the bytes of SVG textures are held under a budget of a few screens: past it the least
+//   recently drawn go first;
+// - after a scene load, the textures the new scene did not draw in its first frames go.
+// A texture drawn in the current frame is never freed before the frame ends (the draw batch
+// may still hold it).
 
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +31,15 @@ namespace pel {
 
 class RenderAssets {
 public:
+    // Drawn frames a replaced size step is kept (an art crossing a step boundary back and
+    // forth keeps both steps).
+    static constexpr uint64_t kReplacedFrames = 4;
+    // Drawn frames of a new scene after which the art it did not draw is freed.
+    static constexpr uint64_t kSceneSettleFrames = 2;
+    // The SVG texture budget in screens' worth of RGBA8 pixels, and its floor in bytes.
+    static constexpr float kBudgetScreens = 4.f;
+    static constexpr size_t kMinBudgetBytes = size_t{16} << 20;
+
     RenderAssets() = default;
     RenderAssets(const RenderAssets&) = delete;
     RenderAssets& operator=(const RenderAssets&) = delete;
@@ -27,20 +49,31 @@ public:
     // Reads an SVG sprite without a cache (no engine running).
     static std::shared_ptr<SpriteData> ReadSvg(const std::string& assetPath, float pixelsPerUnit);
 
+    // Starts a drawn frame: frees replaced size steps, the art of the scene left behind once
+    // the new one has drawn a few frames, and reads the output size for the size cap.
+    void BeginFrame(RenderDevice& device);
+
     // The texture to draw `sprite` with when it covers `screenPixels` on the output; 0 when
     // it cannot be made.
     TextureHandle Texture(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, glm::vec2 screenPixels,
                           bool repeat);
     // The rasterisation height used for an SVG sprite that needs `pixels` of height.
     static int SizeStep(float pixels);
+    // The rasterised size of an SVG sprite of natural size `natural` covering `screenPixels`
+    // on an output of `output` pixels (the size step, capped near the output's size).
+    static glm::ivec2 RasterSize(glm::ivec2 natural, glm::vec2 screenPixels, glm::ivec2 output);
 
-    // Frees textures of pixel sprites nobody holds any more, and the SVG textures that were
-    // not drawn since the last sweep (called at every scene load: the art of scenes left
-    // behind does not pile up; a scene coming back rasterises its art again).
+    // Called at every scene load: frees textures of pixel sprites nobody holds any more, and
+    // marks the SVG textures drawn so far; those the new scene does not draw in its first
+    // kSceneSettleFrames drawn frames are freed then (a scene coming back rasterises its art
+    // again).
     void Sweep(RenderDevice& device);
     // Frees every texture (the engine is ending).
     void Release(RenderDevice& device);
     size_t TextureCount() const { return svgTextures_.size() + pixelTextures_.size(); }
+    // Bytes of the SVG textures held (RGBA8), and the budget they are kept under.
+    size_t SvgBytes() const { return svgBytes_; }
+    size_t BudgetBytes() const { return budget_; }
 
 private:
     struct PixelTexture {
@@ -52,14 +85,28 @@ private:
     };
     struct SvgTexture {
         TextureHandle texture = 0;
+        size_t bytes = 0;
         bool repeat = false;
         bool failed = false;
-        uint32_t usedInSweep = 0;  // sweep_ at the last draw
+        uint64_t lastDrawn = 0;  // frame_ at the last draw
     };
+    static uint64_t Key(uint64_t spriteId, int step) { return (spriteId << 8) | static_cast<uint64_t>(step & 0xFF); }
+    static uint64_t SpriteOf(uint64_t key) { return key >> 8; }
+    void Free(std::map<uint64_t, SvgTexture>::iterator& it, RenderDevice& device);
+    void FreeReplacedSteps(RenderDevice& device);
+    void KeepUnderBudget(RenderDevice& device);
+    void UpdateOutput(RenderDevice& device);
+
     std::unordered_map<std::string, std::shared_ptr<SpriteData>> svgs_;
-    std::unordered_map<uint64_t, SvgTexture> svgTextures_;  // sprite id << 8 | size step
+    std::map<uint64_t, SvgTexture> svgTextures_;  // by sprite, then size step
     std::unordered_map<uint64_t, PixelTexture> pixelTextures_;
-    uint32_t sweep_ = 0;
+    size_t svgBytes_ = 0;
+    size_t budget_ = kMinBudgetBytes;
+    glm::ivec2 output_{0};
+    uint64_t frame_ = 1;          // drawn frames so far (BeginFrame calls), from 1
+    uint64_t loadFrame_ = 0;      // frame_ at the last scene load
+    bool loadPending_ = false;    // the art left behind by that load is still to be freed
+    bool severalSteps_ = false;   // some sprite may hold more than one size step
 };
 
 }  // namespace pel

@@ -53,6 +53,7 @@ void RenderSystem::AfterSceneLoad() {
 void RenderSystem::Render() {
     RenderDevice* device = Device();
     if (!device) return;
+    assets_.BeginFrame(*device);
     const glm::ivec2 out = device->OutputSize();
     Camera* camera = MainCamera();
     device->BeginFrame(camera ? camera->backgroundColor : kNoCameraColor);

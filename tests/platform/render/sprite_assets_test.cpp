@@ -137,30 +137,5 @@ TEST_F(SpriteAssets, PixelTexturesFollowTheirPixelsAndGoWithTheirSprite) {
     EXPECT_EQ(Device().LiveTextures(), 0u);
 }
 
-TEST_F(SpriteAssets, SvgArtOfAScenePassedThroughIsFreedAtTheNextLoad) {
-    Start(
-        [](SceneBuilder& s) {
-            AddCamera2D(s);
-            s.Create("Star").Add<SpriteRenderer>([](SpriteRenderer& r) {
-                r.sprite = Sprite::Load("gallery/star.svg");
-                r.size = {0.f, 2.5f};
-            });
-        },
-        {1080, 1920}, [](SceneBuilder& s) { AddCamera2D(s); });
-    Frame();
-    EXPECT_EQ(Device().LiveTextures(), 1u);
-    engine->LoadScene(1);
-    Frame();
-    EXPECT_EQ(Device().LiveTextures(), 1u) << "kept while leaving the scene that drew it";
-    engine->LoadScene(1);
-    Frame();
-    EXPECT_EQ(Device().LiveTextures(), 0u) << "not drawn for a whole scene: freed";
-    engine->LoadScene(0);
-    Frame();
-    EXPECT_EQ(Device().LiveTextures(), 1u);
-    EXPECT_EQ(Device().TexturesCreated(), 2u) << "rasterised again on the way back";
-    ASSERT_EQ(Device().triangles.size(), 2u);
-}
-
 }  // namespace
 }  // namespace pel::test

@@ -1,0 +1,195 @@
+// What the sprite cache holds stays bounded however art is drawn: a sprite drawn ever larger
+// (a camera gliding in) keeps a texture or two no bigger than about the screen, the bytes of
+// SVG textures stay under the budget with the least recently drawn going first, a texture is
+// never freed in a frame that draws it, and a scene's art goes soon after the next scene is in.
+#include <algorithm>
+
+#include "tests/support/headless.h"
+#include "tests/support/render_scene.h"
+
+#include "platform/render/render_assets.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace pel::test {
+namespace {
+
+TEST(RasterSize, FollowsTheSizeOnScreenUpToAboutTheScreen) {
+    const glm::ivec2 screen{1080, 1920};
+    struct Case {
+        glm::ivec2 natural;
+        glm::vec2 covered;
+        glm::ivec2 expected;
+    } cases[] = {
+        {{200, 200}, {480, 480}, {512, 512}},         // normal sizes: the step above the need
+        {{200, 200}, {100, 100}, {128, 128}},
+        {{200, 100}, {1000, 200}, {1024, 512}},       // the wider need decides
+        {{1152, 2048}, {1080, 1920}, {1152, 2048}},   // a full-screen backdrop: sharp
+        {{200, 200}, {1920, 1920}, {2048, 2048}},     // as tall as the screen: still sharp
+        {{200, 200}, {8000, 8000}, {2048, 2048}},     // far larger than the screen: capped
+        {{400, 100}, {16000, 4000}, {2048, 512}},     // wide art: capped by its width
+        {{100, 400}, {1000, 40000}, {512, 2048}},     // tall art: capped by its height
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RenderAssets::RasterSize(c.natural, c.covered, screen), c.expected)
+            << c.natural.x << "x" << c.natural.y << " over " << c.covered.x << "x" << c.covered.y;
+    // The cap follows the screen.
+    EXPECT_EQ(RenderAssets::RasterSize({200, 200}, {8000, 8000}, {540, 960}), glm::ivec2(1024, 1024));
+}
+
+class SpriteCacheBounds : public RenderScene {
+protected:
+    // Every texture the last frame drew is still alive at its end (none freed while in use).
+    void ExpectDrawnTexturesAlive() {
+        for (const DrawnTriangle& t : Device().triangles) {
+            if (t.texture) {
+                ASSERT_NE(Device().TextureSize(t.texture), glm::ivec2(0)) << "texture " << t.texture;
+            }
+        }
+    }
+    // The largest texture alive on the device, by its longer side.
+    int LargestSide() {
+        int largest = 0;
+        for (TextureHandle h = 1; h <= Device().TexturesCreated(); ++h) {
+            const glm::ivec2 s = Device().TextureSize(h);
+            largest = std::max({largest, s.x, s.y});
+        }
+        return largest;
+    }
+};
+
+TEST_F(SpriteCacheBounds, ASpriteDrawnEverLargerKeepsFewTexturesNoBiggerThanAboutTheScreen) {
+    // The board of a camera zooming in: 2 units tall (384 px) up to 60 times that.
+    Start([](SceneBuilder& s) {
+        AddCamera2D(s);
+        s.Create("Board").Add<SpriteRenderer>([](SpriteRenderer& r) {
+            r.sprite = Sprite::Load("gallery/badge.svg");
+            r.size = {2.f, 2.f};
+        });
+    });
+    Entity& board = Find("Board");
+    RenderAssets& assets = Render().Assets();
+    size_t mostBytes = 0;
+    size_t mostLive = 0;
+    for (int i = 0; i <= 300; ++i) {
+        board.Transform().SetLocalScale(glm::vec3(1.f + 0.2f * i));
+        Frame();
+        ExpectDrawnTexturesAlive();
+        ASSERT_EQ(Device().triangles.size(), 2u) << "frame " << i;
+        mostBytes = std::max(mostBytes, assets.SvgBytes());
+        mostLive = std::max(mostLive, Device().LiveTextures());
+        EXPECT_LE(LargestSide(), 2048) << "frame " << i;
+    }
+    // A texture of the capped size is 16 MB; the old steps went as the new ones came.
+    EXPECT_LE(mostBytes, size_t{2048} * 2048 * 4 * 2);
+    EXPECT_LE(mostLive, 3u);
+    EXPECT_LE(Device().TexturesCreated(), 12u) << "each size step made once";
+    // Held at the largest size, it ends with one texture.
+    Frame(int(RenderAssets::kReplacedFrames) + 2);
+    EXPECT_EQ(Device().LiveTextures(), 1u);
+    EXPECT_EQ(assets.SvgBytes(), size_t{2048} * 2048 * 4);
+}
+
+TEST_F(SpriteCacheBounds, ASizeSwingingAcrossAStepKeepsBothStepsAndMakesNoMore) {
+    Start([](SceneBuilder& s) {
+        AddCamera2D(s);
+        s.Create("Pulse").Add<SpriteRenderer>([](SpriteRenderer& r) {
+            r.sprite = Sprite::Load("gallery/star.svg");
+            r.size = {0.f, 2.5f};  // 480 px, the step of 512
+        });
+    });
+    Entity& pulse = Find("Pulse");
+    for (int i = 0; i < 40; ++i) {
+        pulse.Transform().SetLocalScale(glm::vec3(i % 2 ? 1.f : 1.2f));  // 480 / 576 px
+        Frame();
+    }
+    EXPECT_EQ(Device().TexturesCreated(), 2u);
+    EXPECT_EQ(Device().LiveTextures(), 2u);
+    // Settled on one size, the other step goes a few frames later.
+    pulse.Transform().SetLocalScale(glm::vec3(1.f));
+    Frame(int(RenderAssets::kReplacedFrames) + 2);
+    EXPECT_EQ(Device().LiveTextures(), 1u);
+}
+
+TEST_F(SpriteCacheBounds, PastTheBudgetTheLeastRecentlyDrawnGoButNeverOneDrawnThisFrame) {
+    // Six large sprites (16 MB each at the screen's height) against a budget of four screens
+    // (about 32 MB at 1080x1920): all six drawn together stay for that frame.
+    Start([](SceneBuilder& s) {
+        AddCamera2D(s);
+        for (int i = 0; i < 6; ++i) {
+            const char* art = i % 3 == 0 ? "gallery/star.svg" : i % 3 == 1 ? "gallery/badge.svg" : "gallery/cloud.svg";
+            s.Create("Big" + std::to_string(i)).Add<SpriteRenderer>([art, i](SpriteRenderer& r) {
+                r.sprite = Sprite::Load(art, 100.f + float(i));  // a sprite of its own each
+                r.size = {10.f, 10.f};
+                r.color.a = 0.5f;
+            });
+        }
+    });
+    RenderAssets& assets = Render().Assets();
+    Frame();
+    ExpectDrawnTexturesAlive();
+    EXPECT_EQ(Device().triangles.size(), 12u);
+    EXPECT_EQ(Device().LiveTextures(), 6u);
+    EXPECT_GT(assets.SvgBytes(), assets.BudgetBytes());
+
+    // From now on one at a time, in turn: the cache comes back under the budget and stays
+    // there, and whatever is drawn is alive.
+    auto show = [&](int only) {
+        for (int i = 0; i < 6; ++i) Find("Big" + std::to_string(i)).SetActive(i == only);
+    };
+    for (int frame = 0; frame < 24; ++frame) {
+        show(frame % 6);
+        Frame();
+        ExpectDrawnTexturesAlive();
+        ASSERT_EQ(Device().triangles.size(), 2u);
+        EXPECT_LE(assets.SvgBytes(), assets.BudgetBytes()) << "frame " << frame;
+    }
+    EXPECT_EQ(Device().LiveTextures(), assets.TextureCount()) << "what the cache frees, it frees on the device";
+    EXPECT_LE(Device().LiveTextures(), 2u);
+}
+
+TEST_F(SpriteCacheBounds, TheArtOfASceneLeftBehindGoesOnceTheNextSceneIsIn) {
+    auto withStar = [](SceneBuilder& s) {
+        AddCamera2D(s);
+        s.Create("Star").Add<SpriteRenderer>([](SpriteRenderer& r) {
+            r.sprite = Sprite::Load("gallery/star.svg");
+            r.size = {0.f, 2.5f};
+        });
+    };
+    Start(withStar, {1080, 1920}, [](SceneBuilder& s) {
+        AddCamera2D(s);
+        s.Create("Badge").Add<SpriteRenderer>([](SpriteRenderer& r) {
+            r.sprite = Sprite::Load("gallery/badge.svg");
+            r.size = {0.f, 2.5f};
+        });
+    });
+    Frame(3);
+    EXPECT_EQ(Device().LiveTextures(), 1u);
+    engine->LoadScene(1);
+    Frame(int(RenderAssets::kSceneSettleFrames));
+    EXPECT_EQ(Device().LiveTextures(), 2u) << "kept through the new scene's first frames";
+    Frame();
+    EXPECT_EQ(Device().LiveTextures(), 1u) << "the star of the scene left behind is gone";
+    ExpectDrawnTexturesAlive();
+    ASSERT_EQ(Device().triangles.size(), 2u);
+}
+
+TEST_F(SpriteCacheBounds, ArtSharedByTwoScenesIsKeptAcrossTheSwitch) {
+    auto withStar = [](SceneBuilder& s) {
+        AddCamera2D(s);
+        s.Create("Star").Add<SpriteRenderer>([](SpriteRenderer& r) {
+            r.sprite = Sprite::Load("gallery/star.svg");
+            r.size = {0.f, 2.5f};
+        });
+    };
+    Start(withStar, {1080, 1920}, withStar);
+    Frame(3);
+    engine->LoadScene(1);
+    Frame(6);
+    engine->LoadScene(0);
+    Frame(6);
+    EXPECT_EQ(Device().TexturesCreated(), 1u);
+    EXPECT_EQ(Device().LiveTextures(), 1u);
+}
+
+}  // namespace
+}  // namespace pel::test

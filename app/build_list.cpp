@@ -21,7 +21,7 @@ namespace pel {
 
 BuildList MakeBuildList() {
     BuildList list;
-    list.Add({0, "Menu", "scenes/Menu", BuildMenuScene});
+    list.Add({0, "Menu", "scenes/Menu", BuildMenuScene, true, PrepareMenuScene});
     list.Add({1, "Lumberman", "scenes/Lumberman", BuildLumbermanScene});
     list.Add({2, "SortIt", "scenes/SortIt", BuildSortItScene});
     list.Add({3, "StackIt", "scenes/StackIt", BuildStackItScene});

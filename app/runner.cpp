@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -43,6 +44,8 @@ int RunApp(const AppOptions& o) {
             return 2;
         }
     }
+    // Work the first frame needs (sounds) goes on while the window opens.
+    if (start->prepare) start->prepare();
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -73,6 +76,12 @@ int RunApp(const AppOptions& o) {
             const bool last = o.frames >= 0 && frame == o.frames - 1;
             engine.SetDrawThisFrame(!headless || o.quitAfterFirstFrame || (last && !o.screenshot.empty()));
             engine.RunFrame();
+            if (o.quitAfterFirstFrame) {
+                // For start-up timing (scripts/measure-startup): when the first frame was shown.
+                const auto now = std::chrono::system_clock::now().time_since_epoch();
+                Log::Info("first frame presented at {} us of the wall clock",
+                          std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+            }
             if (engine.QuitRequested()) break;
             if (!headless && o.fixedDt <= 0.0 && !last) {
                 int fps = engine.GetTime().TargetFrameRate();

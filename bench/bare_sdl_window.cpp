@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     SDL_Rect dst{20, 20, text->w, text->h};
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
     SDL_RenderPresent(renderer);
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::printf("first frame presented at %lld us of the wall clock\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(text);
     TTF_CloseFont(font);

@@ -27,6 +27,9 @@ namespace pel {
 
 namespace {
 
+constexpr const char* kClickSound = "click";
+constexpr const char* kMenuMusic = "music_menu";
+
 constexpr glm::vec2 kTileSize{440.f, 540.f};
 constexpr float kGridTop = 520.f;
 // The "More" row along the bottom edge, and its small tiles.
@@ -36,7 +39,7 @@ constexpr glm::vec2 kSmallTileSize{236.f, 270.f};
 void AddSoundManager(SceneBuilder& scene) {
     auto& e = scene.Create("SoundManager");
     auto& click = e.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("click");
+        a.clip = SoundLibrary::Get(kClickSound);
         a.volume = 0.8f;
     });
     e.Add<SoundManager>().clickSound = click;
@@ -44,7 +47,7 @@ void AddSoundManager(SceneBuilder& scene) {
 
 void AddMusic(SceneBuilder& scene) {
     scene.Create("MenuMusic").Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_menu");
+        a.clip = SoundLibrary::Get(kMenuMusic);
         a.loop = true;
         a.playOnCreate = true;
         a.volume = 0.5f;
@@ -229,6 +232,8 @@ Entity& AddSettingsPanel(SceneBuilder& scene, Entity& canvas) {
 }
 
 }  // namespace
+
+void PrepareMenuScene() { SoundLibrary::Prepare({kClickSound, kMenuMusic}); }
 
 void BuildMenuScene(SceneBuilder& scene) {
     AddSoundManager(scene);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
@@ -350,20 +352,50 @@ std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
     return cache;
 }
 
+// Clips being made on worker threads (Prepare), moved to the cache by the first Get.
+std::map<std::string, std::future<AudioClipPtr>, std::less<>>& Pending() {
+    static std::map<std::string, std::future<AudioClipPtr>, std::less<>> pending;
+    return pending;
+}
+
+AudioClipPtr Make(const Recipe& r, std::string name) {
+    return std::make_shared<const AudioClip>(r.make(std::move(name)));
+}
+
 }  // namespace
 
 AudioClipPtr SoundLibrary::Get(std::string_view name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
+    if (auto it = Pending().find(name); it != Pending().end()) {
+        AudioClipPtr clip = it->second.get();
+        Pending().erase(it);
+        cache.emplace(std::string(name), clip);
+        return clip;
+    }
     const Recipe* r = FindRecipe(name);
     if (!r) {
         static std::set<std::string, std::less<>> reported;
         if (reported.insert(std::string(name)).second) Log::Error("no sound named '{}'", name);
         return nullptr;
     }
-    auto clip = std::make_shared<const AudioClip>(r->make(std::string(name)));
+    auto clip = Make(*r, std::string(name));
     cache.emplace(std::string(name), clip);
     return clip;
+}
+
+void SoundLibrary::Prepare(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        if (Cache().count(name) || Pending().count(name)) continue;
+        const Recipe* r = FindRecipe(name);
+        if (!r) continue;  // Get reports it
+        // The recipes are pure functions of their name: nothing shared is touched.
+        try {
+            Pending().emplace(std::string(name), std::async(std::launch::async, Make, std::cref(*r), std::string(name)));
+        } catch (const std::system_error&) {
+            // No thread to spare: Get makes it when asked.
+        }
+    }
 }
 
 bool SoundLibrary::Has(std::string_view name) { return FindRecipe(name) != nullptr; }
@@ -381,6 +413,9 @@ bool SoundLibrary::IsLoop(std::string_view name) {
     return name == "thrust" || name.substr(0, 6) == "music_";
 }
 
-void SoundLibrary::ClearCache() { Cache().clear(); }
+void SoundLibrary::ClearCache() {
+    Pending().clear();  // waits for clips still being made
+    Cache().clear();
+}
 
 }  // namespace pel

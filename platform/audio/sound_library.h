@@ -7,7 +7,11 @@
 // One-shot sounds: "click", "chop", "hit", "whoosh", "bounce", "pop", "land", "return", "win",
 // "lose", "score", "laser", "pickup", "break", "flap", "stretch", "swish", "board", "net".
 // Seamless loops: "thrust", "music_menu", "music_game", "music_jumper".
+//
+// A music loop takes a good part of start-up to make: `Prepare` starts clips on worker
+// threads early (while the window opens), and `Get` then waits for the one it asks for.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +24,9 @@ class SoundLibrary {
 public:
     // The named clip; nullptr with an error line (once per name) when there is no such sound.
     static AudioClipPtr Get(std::string_view name);
+    // Starts making the named clips on worker threads (one each); unknown names, clips made
+    // or being made already are skipped. Call from the thread that calls Get.
+    static void Prepare(std::initializer_list<std::string_view> names);
     static bool Has(std::string_view name);
     // Every name, one-shots first, then the loops.
     static const std::vector<std::string>& Names();

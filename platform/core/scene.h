@@ -32,6 +32,9 @@ struct SceneInfo {
     // Listed scenes form the build list the menu and --list-scenes show; others (a gallery, a
     // test scene) are reachable by index or name only.
     bool listed = true;
+    // Optional: starts work the scene's first frame will need (on worker threads) when the
+    // program opens on this scene, before the window is up.
+    std::function<void()> prepare = {};
 };
 
 class BuildList {

@@ -76,6 +76,29 @@ TEST(SoundLibraryTest, OutputIsTheSameEveryTime) {
     }
 }
 
+TEST(SoundLibraryTest, PreparedClipsMatchTheOnesMadeOnDemand) {
+    SoundLibrary::ClearCache();
+    AudioClipPtr direct = SoundLibrary::Get("music_menu");
+    AudioClipPtr click = SoundLibrary::Get("click");
+    SoundLibrary::ClearCache();
+    // Made on worker threads while this thread goes on; the same clip, kept like any other.
+    SoundLibrary::Prepare({"music_menu", "click", "music_menu", "kazoo"});
+    AudioClipPtr prepared = SoundLibrary::Get("music_menu");
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->Name(), "music_menu");
+    EXPECT_EQ(prepared->Samples(), direct->Samples());
+    EXPECT_EQ(SoundLibrary::Get("music_menu"), prepared);
+    EXPECT_EQ(SoundLibrary::Get("click")->Samples(), click->Samples());
+    // A clip already made is not made again.
+    SoundLibrary::Prepare({"music_menu"});
+    EXPECT_EQ(SoundLibrary::Get("music_menu"), prepared);
+    // Clearing while clips are still being made waits for them, and later asks make them anew.
+    SoundLibrary::ClearCache();
+    SoundLibrary::Prepare({"music_game"});
+    SoundLibrary::ClearCache();
+    EXPECT_NE(SoundLibrary::Get("music_menu"), prepared);
+}
+
 TEST(SoundLibraryTest, UnknownNameGivesNoClipAndOneErrorLine) {
     Log::SetStderr(false);
     Log::StartCapture();

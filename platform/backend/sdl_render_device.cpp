@@ -6,7 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <system_error>
+#include <thread>
 
+#include "platform/backend/svg_view.h"
 #include "platform/core/log.h"
 #include "platform/render/uv_wrap.h"
 
@@ -157,16 +163,111 @@ void SdlRenderDevice::UpdateTexture(TextureHandle texture, const uint8_t* rgba) 
     SDL_UpdateTexture(s->texture, nullptr, converted.data(), s->width * 4);
 }
 
+namespace {
+
+// One horizontal band of `view` (rows first to last - 1 of a picture of width x height), as
+// a surface of exactly width x (last - first) pixels; null with SDL_image's error on failure.
+SDL_Surface* RasteriseBand(const std::string& svg, SvgViewBox view, int width, int height, int first, int last) {
+    const float unitsPerRow = view.height / static_cast<float>(height);
+    const SvgViewBox band{view.x, view.y + unitsPerRow * static_cast<float>(first), view.width,
+                          unitsPerRow * static_cast<float>(last - first)};
+    const std::string text = SvgShowing(svg, band, width, last - first);
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    if (s && (s->w != width || s->h != last - first)) {
+        SDL_SetError("rasterised at %dx%d instead of %dx%d", s->w, s->h, width, last - first);
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+// How many bands a picture of `pixels` is made in: one thread per band of at least this many
+// pixels, as many as there are cores (the rasteriser's cost is about its pixel count).
+constexpr int kPixelsPerBand = 48 * 1024;
+constexpr int kMaxBands = 8;
+int BandCount(int width, int height) {
+    const long long pixels = static_cast<long long>(width) * height;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const long long wanted = std::clamp<long long>(pixels / kPixelsPerBand, 1, std::min(kMaxBands, cores));
+    return static_cast<int>(std::min<long long>(wanted, std::max(1, height / 16)));
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
 TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return 0;
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height));
-    SDL_RWclose(rw);  // IMG_LoadSizedSVG_RW leaves it open
-    if (!surface) {
-        Log::Error("cannot rasterise {}: {}", path, IMG_GetError());
+    const std::string svg = ReadFile(path);
+    if (svg.empty()) return 0;
+    const std::optional<SvgViewBox> view = ReadSvgViewBox(svg);
+    if (!view) {
+        Log::Error("cannot rasterise {}: not a readable SVG with a size or a viewBox", path);
         return 0;
     }
-    return FromSurface(surface);
+    if (width <= 0 || height <= 0) {
+        width = std::max(1, static_cast<int>(std::lround(view->width)));
+        height = std::max(1, static_cast<int>(std::lround(view->height)));
+    }
+    // Exactly width x height (stretched when that is not the drawing's own shape), in bands
+    // made side by side on worker threads for a large picture; each band goes straight into
+    // its rows of the texture.
+    const int bands = BandCount(width, height);
+    std::vector<std::future<SDL_Surface*>> workers;
+    auto rows = [&](int band) { return std::pair{height * band / bands, height * (band + 1) / bands}; };
+    for (int b = 1; b < bands; ++b) {
+        auto [first, last] = rows(b);
+        try {
+            workers.push_back(std::async(std::launch::async, RasteriseBand, std::cref(svg), *view, width, height,
+                                         first, last));
+        } catch (const std::system_error&) {
+            workers.push_back(std::async(std::launch::deferred, RasteriseBand, std::cref(svg), *view, width,
+                                         height, first, last));
+        }
+    }
+    std::vector<SDL_Surface*> pieces{RasteriseBand(svg, *view, width, height, 0, rows(0).second)};
+    std::string error = pieces[0] ? std::string() : std::string(IMG_GetError());
+    for (auto& w : workers) {
+        pieces.push_back(w.get());
+        if (!pieces.back() && error.empty()) error = "a band was not rasterised";
+    }
+    SDL_Texture* t = nullptr;
+    if (error.empty()) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!t) error = SDL_GetError();
+    }
+    bool opaque = true;
+    for (int b = 0; b < bands; ++b) {
+        SDL_Surface* s = pieces[static_cast<size_t>(b)];
+        if (!s) continue;
+        if (t) {
+            auto [first, last] = rows(b);
+            const SDL_Rect r{0, first, width, last - first};
+            if (s->format->format != SDL_PIXELFORMAT_ABGR8888) {
+                SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+                SDL_FreeSurface(s);
+                s = converted;
+            }
+            if (s) {
+                opaque = opaque && Opaque(s);
+                SDL_UpdateTexture(t, &r, s->pixels, s->pitch);
+            }
+        }
+        if (s) SDL_FreeSurface(s);
+    }
+    if (!t) {
+        Log::Error("cannot rasterise {}: {}", path, error);
+        return 0;
+    }
+    TextureHandle handle = Adopt(t, width, height);
+    slots_[handle - 1].opaque = opaque;
+    return handle;
 }
 
 TTF_Font* SdlRenderDevice::Font(int pixelHeight, bool bold) {

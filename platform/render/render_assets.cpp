@@ -99,7 +99,7 @@ void RenderAssets::BeginFrame(RenderDevice& device) {
     }
 }
 
-void RenderAssets::Free(std::map<uint64_t, SvgTexture>::iterator& it, RenderDevice& device) {
+void RenderAssets::Free(SvgMap::iterator& it, RenderDevice& device) {
     if (it->second.texture) device.DestroyTexture(it->second.texture);
     svgBytes_ -= it->second.bytes;
     it = svgTextures_.erase(it);
@@ -176,30 +176,64 @@ TextureHandle RenderAssets::Texture(RenderDevice& device, const std::shared_ptr<
     if (output_.x <= 0) UpdateOutput(device);
     const float aspect = AspectOf(s.pixelSize);
     const int step = CappedStep(aspect, NeededHeight(aspect, screenPixels), output_);
-    const uint64_t key = Key(s.id, step);
+    const SvgKey key = Key(s.id, step);
     auto it = svgTextures_.find(key);
-    if (it == svgTextures_.end()) {
-        const glm::ivec2 size = StepSize(aspect, step);
-        SvgTexture t;
-        t.bytes = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
-        // Make room first, so the rasteriser's working copy does not come on top of it all.
-        svgBytes_ += t.bytes;
-        KeepUnderBudget(device);
-        svgBytes_ -= t.bytes;
-        t.texture = device.LoadSvg(s.file, size.x, size.y);
-        t.failed = t.texture == 0;
-        if (t.failed) t.bytes = 0;
-        svgBytes_ += t.bytes;
-        // Another step of the same sprite held: one of them will be replaced.
-        auto next = svgTextures_.lower_bound(Key(s.id, 0));
-        if (next != svgTextures_.end() && SpriteOf(next->first) == s.id) severalSteps_ = true;
-        it = svgTextures_.emplace(key, t).first;
-    }
+    if (it == svgTextures_.end()) it = Make(device, s, key, StepSize(aspect, step));
     it->second.lastDrawn = frame_;
     if (repeat && !it->second.repeat && it->second.texture) {
         device.SetTextureWrap(it->second.texture, true);
         it->second.repeat = true;
     }
+    return it->second.texture;
+}
+
+RenderAssets::SvgMap::iterator RenderAssets::Make(RenderDevice& device, const SpriteData& s, SvgKey key,
+                                                  glm::ivec2 size) {
+    SvgTexture t;
+    t.bytes = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
+    // Make room first, so the rasteriser's working copy does not come on top of it all.
+    svgBytes_ += t.bytes;
+    KeepUnderBudget(device);
+    svgBytes_ -= t.bytes;
+    t.texture = device.LoadSvg(s.file, size.x, size.y);
+    t.failed = t.texture == 0;
+    if (t.failed) t.bytes = 0;
+    svgBytes_ += t.bytes;
+    // Another texture of the same sprite held: one of them will be replaced.
+    auto next = svgTextures_.lower_bound(Key(s.id, 0));
+    if (next != svgTextures_.end() && SpriteOf(next->first) == s.id) severalSteps_ = true;
+    return svgTextures_.emplace(key, t).first;
+}
+
+TextureHandle RenderAssets::ExactTexture(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite,
+                                         glm::vec2 screenPixels, ExactUse& use) {
+    if (!sprite || !sprite->vector || sprite->pixelSize.x <= 0 || sprite->pixelSize.y <= 0) return 0;
+    if (!(screenPixels.x > 0.f) || !(screenPixels.y > 0.f)) return 0;
+    if (output_.x <= 0) UpdateOutput(device);
+    // No larger than the steps may be: a picture drawn past the screen's size is stretched.
+    const float longest = static_cast<float>(std::max(output_.x, output_.y)) * 1.4143f;
+    const float over = std::max(screenPixels.x, screenPixels.y) / std::max(1.f, longest);
+    if (output_.x > 0 && over > 1.f) screenPixels /= over;
+    const glm::ivec2 size = glm::clamp(glm::ivec2(glm::round(screenPixels)), glm::ivec2(1), glm::ivec2(kMaxTexture));
+    use.steadyDraws = size == use.last ? use.steadyDraws + 1 : 0;
+    use.last = size;
+    const uint64_t id = sprite->id;
+    if (use.made != size && use.made.x > 0 && use.made.y > 0) {
+        const glm::vec2 growth = glm::vec2(size) / glm::vec2(use.made);
+        constexpr float kStep = 1.4143f;
+        const bool blurred = growth.x > kStep || growth.y > kStep;
+        const bool settled = use.steadyDraws >= kSettleDraws;
+        auto held = svgTextures_.find(ExactKey(id, use.made));
+        if (!blurred && !settled && held != svgTextures_.end()) {
+            held->second.lastDrawn = frame_;
+            return held->second.texture;
+        }
+    }
+    const SvgKey key = ExactKey(id, size);
+    auto it = svgTextures_.find(key);
+    if (it == svgTextures_.end()) it = Make(device, *sprite, key, size);
+    use.made = size;
+    it->second.lastDrawn = frame_;
     return it->second.texture;
 }
 

@@ -14,12 +14,15 @@
 // - after a scene load, the textures the new scene did not draw in its first frames go.
 // A texture drawn in the current frame is never freed before the frame ends (the draw batch
 // may still hold it).
+// Interface pictures are made at exactly the pixels they cover instead (ExactTexture), drawn
+// texel for pixel; those textures are held and bounded with the size steps.
 
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,6 +60,22 @@ public:
     // it cannot be made.
     TextureHandle Texture(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, glm::vec2 screenPixels,
                           bool repeat);
+    // What one drawer of an exact texture remembers between its draws.
+    struct ExactUse {
+        glm::ivec2 made{0};   // the size of the texture it draws with
+        glm::ivec2 last{0};   // the size it needed at its last draw
+        int steadyDraws = 0;  // draws in a row at that size
+    };
+    // The texture of an SVG sprite drawn stretched over `screenPixels` (called once per draw):
+    // made at exactly that size (rounded; capped near the output's size like the steps) at
+    // the first draw. While the size changes (a pulse, a bar shrinking, a panel popping in)
+    // the texture made is kept, unless the need grows past a size step of it (it would blur);
+    // once the size has stayed put for a few draws away from the texture's, the texture is
+    // made again at the new size. 0 when it cannot be made.
+    TextureHandle ExactTexture(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, glm::vec2 screenPixels,
+                               ExactUse& use);
+    // Draws at an unchanged size after which a picture is made again at exactly that size.
+    static constexpr int kSettleDraws = 10;
     // The rasterisation height used for an SVG sprite that needs `pixels` of height.
     static int SizeStep(float pixels);
     // The rasterised size of an SVG sprite of natural size `natural` covering `screenPixels`
@@ -90,15 +109,23 @@ private:
         bool failed = false;
         uint64_t lastDrawn = 0;  // frame_ at the last draw
     };
-    static uint64_t Key(uint64_t spriteId, int step) { return (spriteId << 8) | static_cast<uint64_t>(step & 0xFF); }
-    static uint64_t SpriteOf(uint64_t key) { return key >> 8; }
-    void Free(std::map<uint64_t, SvgTexture>::iterator& it, RenderDevice& device);
+    // By sprite, then size step; exact sizes come after a sprite's steps.
+    using SvgKey = std::pair<uint64_t, uint64_t>;
+    using SvgMap = std::map<SvgKey, SvgTexture>;
+    static SvgKey Key(uint64_t spriteId, int step) { return {spriteId, static_cast<uint64_t>(step & 0xFF)}; }
+    static SvgKey ExactKey(uint64_t spriteId, glm::ivec2 size) {
+        return {spriteId, uint64_t{1} << 62 | static_cast<uint64_t>(size.x) << 24 | static_cast<uint64_t>(size.y)};
+    }
+    static uint64_t SpriteOf(const SvgKey& key) { return key.first; }
+    void Free(SvgMap::iterator& it, RenderDevice& device);
+    // Makes the texture of `key` at `size` and keeps it, within the budget.
+    SvgMap::iterator Make(RenderDevice& device, const SpriteData& sprite, SvgKey key, glm::ivec2 size);
     void FreeReplacedSteps(RenderDevice& device);
     void KeepUnderBudget(RenderDevice& device);
     void UpdateOutput(RenderDevice& device);
 
     std::unordered_map<std::string, std::shared_ptr<SpriteData>> svgs_;
-    std::map<uint64_t, SvgTexture> svgTextures_;  // by sprite, then size step
+    SvgMap svgTextures_;
     std::unordered_map<uint64_t, PixelTexture> pixelTextures_;
     size_t svgBytes_ = 0;
     size_t budget_ = kMinBudgetBytes;

@@ -32,6 +32,15 @@ UiBox ScreenInLocalUnits(const Entity& e) {
     const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
+// The size of the picture's `uv` part of `natural` texels fitted inside `box`, keeping its
+// shape; the box's own size when the part is empty.
+glm::vec2 Fitted(const UiBox& box, glm::vec2 natural, const UiUv& uv) {
+    const float tw = natural.x * (uv.u1 - uv.u0);
+    const float th = natural.y * (uv.v1 - uv.v0);
+    if (!(tw > 0.f) || !(th > 0.f)) return {box.width, box.height};
+    const float k = std::min(box.width / tw, box.height / th);
+    return {tw * k, th * k};
+}
 }  // namespace
 
 bool Image::HitTest(glm::vec2 p) const {
@@ -68,24 +77,30 @@ void Image::Draw(UiPainter& painter) {
             data = use.data;
         }
         if (data && data->pixelSize.x > 0 && data->pixelSize.y > 0) {
-            const float ppu = painter.System().CanvasPixelsPerUnit();
-            tex = rs->Assets().Texture(painter.Device(), data, {box.width * ppu, box.height * ppu}, false);
             natural = glm::vec2(data->pixelSize);
+            if (data->vector) {
+                // SVG art is rasterised at exactly the pixels it covers (the element's and its
+                // parents' scale included, a press's shrink not), so it is drawn texel for pixel.
+                const float ppu = painter.RestingPixelsPerUnit();
+                glm::vec2 drawn(box.width, box.height);
+                if (preserveAspect) drawn = Fitted(box, natural, uv);
+                const glm::vec2 span(std::abs(uv.u1 - uv.u0), std::abs(uv.v1 - uv.v0));
+                if (span.x > 0.f && span.y > 0.f)
+                    tex = rs->Assets().ExactTexture(painter.Device(), data, drawn * ppu / span, svgUse_.value.exact);
+            } else {
+                tex = rs->Assets().Texture(painter.Device(), data, {box.width, box.height}, false);
+            }
         }
     }
     if (wantsPicture && !tex) return;
     if (tex) {
         UiBox b = box;
         if (preserveAspect) {
-            const float tw = natural.x * (uv.u1 - uv.u0);
-            const float th = natural.y * (uv.v1 - uv.v0);
-            if (tw > 0.f && th > 0.f) {
-                const float k = std::min(box.width / tw, box.height / th);
-                b.width = tw * k;
-                b.height = th * k;
-                b.x = box.x + (box.width - b.width) * 0.5f;
-                b.y = box.y + (box.height - b.height) * 0.5f;
-            }
+            const glm::vec2 fitted = Fitted(box, natural, uv);
+            b.width = fitted.x;
+            b.height = fitted.y;
+            b.x = box.x + (box.width - b.width) * 0.5f;
+            b.y = box.y + (box.height - b.height) * 0.5f;
         }
         painter.Quad(b, color, tex, uv);
         return;

@@ -5,10 +5,10 @@
 // code), or a device texture the game made. The colour tints the picture. Scale it with the
 // entity's transform scale.
 
+#include <memory>
 #include <string>
 
-#include <memory>
-
+#include "platform/render/render_assets.h"
 #include "platform/render/render_device.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
@@ -57,6 +57,7 @@ private:
     struct SvgUse {
         std::string path;
         std::shared_ptr<SpriteData> data;
+        RenderAssets::ExactUse exact;  // the texture an SVG picture draws with
     };
     detail::Uncopied<SvgUse> svgUse_;
 };

@@ -42,6 +42,8 @@ public:
     // Output pixels per local unit of the current element (its scale, the canvas's, the
     // pixel ratio and a pressed button's shrink).
     float PixelsPerUnit() const { return pixelsPerUnit_; }
+    // The same without a pressed button's shrink: the size the element is drawn at when idle.
+    float RestingPixelsPerUnit() const { return unitScale_ * ratio_.y; }
     glm::vec2 ToOutput(glm::vec2 local) const;
 
     // A quad covering `box` (local units); texture 0 draws flat colour.

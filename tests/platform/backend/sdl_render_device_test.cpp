@@ -2,6 +2,9 @@
 // textures, text, SVG, clipping and repeating textures.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "platform/backend/sdl_backend.h"
 #include "platform/backend/sdl_render_device.h"
 
@@ -165,6 +168,60 @@ TEST_F(SdlDevice, SvgRasterisesAtTheAskedSize) {
     ASSERT_NE(t, 0u);
     EXPECT_EQ(dev->TextureSize(t), glm::ivec2(64, 64));
     EXPECT_EQ(dev->LoadSvg("/nonexistent/file.svg", 64, 64), 0u);
+}
+
+std::string WriteSvg(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST_F(SdlDevice, SvgIsStretchedToAnySize) {
+    // A square drawing, left half red and right half blue, made 200 x 100: the halves stay halves.
+    const std::string path = WriteSvg("halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"
+        viewBox="0 0 10 10"><rect width="5" height="10" fill="#ff0000"/><rect x="5" width="5" height="10"
+        fill="#0000ff"/></svg>)");
+    TextureHandle t = dev->LoadSvg(path, 200, 100);
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(dev->TextureSize(t), glm::ivec2(200, 100));
+    dev->BeginFrame({0, 0, 0, 1});
+    Quad(t, {0, 0}, {200, 100}, {1, 1, 1, 1});
+    dev->Present();
+    for (int y : {1, 50, 98}) {
+        EXPECT_EQ(At(2, y), glm::ivec4(255, 0, 0, 255)) << y;
+        EXPECT_EQ(At(98, y), glm::ivec4(255, 0, 0, 255)) << y;
+        EXPECT_EQ(At(101, y), glm::ivec4(0, 0, 255, 255)) << y;
+        EXPECT_EQ(At(198, y), glm::ivec4(0, 0, 255, 255)) << y;
+    }
+}
+
+TEST_F(SdlDevice, LargeSvgIsMadeInBandsWithoutSeams) {
+    // Large enough to be rasterised in several bands on several threads. Stripes of red, green
+    // and blue, seven rows each, show any band shifted, stretched or missing a row.
+    constexpr int kW = 160, kH = 1200;
+    std::string svg = R"(<?xml version="1.0"?>
+        <!-- a <svg in a comment is not the root -->
+        <svg xmlns="http://www.w3.org/2000/svg" width="16" height="1200" viewBox="0 0 16 1200">)";
+    const char* colours[3] = {"#ff0000", "#00ff00", "#0000ff"};
+    for (int i = 0; i * 7 < kH; ++i)
+        svg += "<rect y=\"" + std::to_string(i * 7) + "\" width=\"16\" height=\"7\" fill=\"" + colours[i % 3] + "\"/>";
+    svg += "</svg>";
+    TextureHandle t = dev->LoadSvg(WriteSvg("tall.svg", svg), kW, kH);
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(dev->TextureSize(t), glm::ivec2(kW, kH));
+    // Every row, a hundred at a time, copied texel for pixel.
+    for (int top = 0; top < kH; top += 100) {
+        pixels.clear();
+        dev->BeginFrame({0, 0, 0, 1});
+        Quad(t, {0.f, 0.f}, {float(kW), 100.f}, {1, 1, 1, 1}, {0.f, top / float(kH)}, {1.f, (top + 100) / float(kH)});
+        dev->Present();
+        for (int row = 0; row < 100; ++row) {
+            const int stripe = ((top + row) / 7) % 3;
+            const glm::ivec4 expected(stripe == 0 ? 255 : 0, stripe == 1 ? 255 : 0, stripe == 2 ? 255 : 0, 255);
+            ASSERT_EQ(At(80, 99 - row), expected) << "texture row " << top + row;
+            ASSERT_EQ(At(2, 99 - row), expected) << "texture row " << top + row;
+        }
+    }
 }
 
 TEST_F(SdlDevice, ThickLinesCoverTheirWidth) {

@@ -2,6 +2,9 @@
 // size they are laid out, not at every scale step of an animation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace pel::test {
@@ -42,6 +45,52 @@ TEST_F(ImagePictures, SvgArtIsRasterisedAtItsLaidOutSizeNotPerAnimationStep) {
     star->Get<UiRect>()->SetSize({600.f, 600.f});
     Step();
     EXPECT_GT(Device().TexturesCreated(), first) << "a much larger layout gets a sharper picture";
+}
+
+// Sizes of the textures alive on the null device (its handles count up from 1).
+std::vector<glm::ivec2> LiveSizes(NullRenderDevice& device) {
+    std::vector<glm::ivec2> sizes;
+    for (TextureHandle t = 1; t <= device.TexturesCreated(); ++t)
+        if (device.TextureSize(t).x > 0) sizes.push_back(device.TextureSize(t));
+    return sizes;
+}
+
+bool Has(const std::vector<glm::ivec2>& sizes, glm::ivec2 size) {
+    return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
+}
+
+TEST_F(ImagePictures, SvgArtIsMadeAtExactlyThePixelsItCovers) {
+    // A square star stretched over 400 x 100, the same fitted (100 x 100), and one under a
+    // parent at half scale: each rasterised at the pixels it covers, never scaled when drawn.
+    StartScene([](SceneBuilder& b) {
+        Entity& canvas = CreateCanvas(b.GetEngine(), "Canvas");
+        for (bool fitted : {false, true}) {
+            Entity& e = PlaceImage(canvas, fitted ? "Fitted" : "Stretched", {540.f, fitted ? 300.f : 600.f}, {400.f, 100.f});
+            e.Get<Image>()->svg = "gallery/star.svg";
+            e.Get<Image>()->preserveAspect = fitted;
+        }
+        Entity& half = PlaceImage(canvas, "Half", {540.f, 1200.f}, {600.f, 600.f});
+        half.Get<Image>()->color = {1.f, 1.f, 1.f, 0.f};
+        half.Transform().SetLocalScale({0.5f, 0.5f, 1.f});
+        Entity& small = CreateImage(half, "Small", {1.f, 1.f, 1.f, 1.f});
+        small.Get<UiRect>()->SetCentered({300.f, 300.f});
+        small.Get<Image>()->svg = "gallery/star.svg";
+    });
+    Step();
+    auto sizes = LiveSizes(Device());
+    EXPECT_TRUE(Has(sizes, {400, 100}));
+    EXPECT_TRUE(Has(sizes, {100, 100}));
+    EXPECT_TRUE(Has(sizes, {150, 150}));
+
+    // A new size held still for a moment is made again at that size; while it keeps
+    // changing, the texture made stays.
+    const uint64_t before = Device().TexturesCreated();
+    Find("Half")->Transform().SetLocalScale({0.4f, 0.4f, 1.f});
+    Step(RenderAssets::kSettleDraws - 1);
+    EXPECT_EQ(Device().TexturesCreated(), before);
+    Step(2);
+    EXPECT_EQ(Device().TexturesCreated(), before + 1);
+    EXPECT_TRUE(Has(LiveSizes(Device()), {120, 120}));
 }
 
 TEST_F(ImagePictures, AMissingSvgLogsAndDrawsNothing) {

@@ -7,6 +7,7 @@
 #include "app/build_list.h"
 #include "app/platform_setup.h"
 #include "app/soak_run.h"
+#include "platform/backend/sdl_addon_libs.h"
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -44,7 +45,9 @@ int RunApp(const AppOptions& o) {
             return 2;
         }
     }
-    // Work the first frame needs (sounds) goes on while the window opens.
+    // Work the first frame needs (the image and sound libraries, sounds) goes on while the
+    // window opens.
+    StartLoadingSdlAddOns(!o.headless);
     if (start->prepare) start->prepare();
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::error_code ec;

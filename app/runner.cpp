@@ -45,10 +45,10 @@ int RunApp(const AppOptions& o) {
             return 2;
         }
     }
-    // Work the first frame needs (the image and sound libraries, sounds) goes on while the
-    // window opens.
-    StartLoadingSdlAddOns(!o.headless);
+    // Work the first frame needs (sounds, the image and sound libraries) goes on while the
+    // window opens. Threads first: a thread cannot start while another opens a library.
     if (start->prepare) start->prepare();
+    StartLoadingSdlAddOns(!o.headless);
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);

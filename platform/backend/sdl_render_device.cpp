@@ -53,8 +53,10 @@ SdlRenderDevice::~SdlRenderDevice() {
         if (font.font) TTF_CloseFont(font.font);
     fonts_.clear();
     if (fontsReady_) TTF_Quit();
-    for (Slot& s : slots_)
+    for (Slot& s : slots_) {
+        s.pending.reset();  // waits for its workers, frees what they made
         if (s.texture) SDL_DestroyTexture(s.texture);
+    }
     if (target_) SDL_DestroyTexture(target_);
 }
 
@@ -76,8 +78,15 @@ std::string SdlRenderDevice::DriverName() const {
 TextureHandle SdlRenderDevice::Adopt(SDL_Texture* texture, int width, int height) {
     Prepare(texture);
     ++texturesCreated_;
-    Slot slot{texture, width, height, false};
+    Slot slot;
+    slot.texture = texture;
+    slot.width = width;
+    slot.height = height;
     slot.version = ++versionClock_;
+    return NewSlot(std::move(slot));
+}
+
+TextureHandle SdlRenderDevice::NewSlot(Slot slot) {
     if (!freeSlots_.empty()) {
         TextureHandle h = freeSlots_.back();
         freeSlots_.pop_back();
@@ -89,7 +98,9 @@ TextureHandle SdlRenderDevice::Adopt(SDL_Texture* texture, int width, int height
 }
 
 const SdlRenderDevice::Slot* SdlRenderDevice::Find(TextureHandle t) const {
-    if (t == 0 || t > slots_.size() || !slots_[t - 1].texture) return nullptr;
+    if (t == 0 || t > slots_.size()) return nullptr;
+    const Slot& s = slots_[t - 1];
+    if (!s.texture && !s.pending && !s.failed) return nullptr;
     return &slots_[t - 1];
 }
 
@@ -148,6 +159,8 @@ void SdlRenderDevice::UpdateTexture(TextureHandle texture, const uint8_t* rgba) 
     Slot* s = Find(texture);
     if (!s || !rgba) return;
     BeforeTextureChange(texture);
+    if (s->pending) Resolve(*s);
+    if (!s->texture) return;
     s->version = ++versionClock_;
     s->opaque = AllOpaque(rgba, static_cast<size_t>(s->width) * s->height);
     Uint32 format = 0;
@@ -165,23 +178,52 @@ void SdlRenderDevice::UpdateTexture(TextureHandle texture, const uint8_t* rgba) 
 
 namespace {
 
-// One horizontal band of `view` (rows first to last - 1 of a picture of width x height), as
-// a surface of exactly width x (last - first) pixels; null with SDL_image's error on failure.
-SDL_Surface* RasteriseBand(const std::string& svg, SvgViewBox view, int width, int height, int first, int last) {
+// One horizontal band of a picture: rows first to last - 1 of width x height pixels, in the
+// device's texture format, or the rasteriser's error.
+struct SvgBand {
+    int first = 0, last = 0;
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;
+    std::string error;
+};
+
+SvgBand RasteriseBand(const std::shared_ptr<const std::string>& svg, SvgViewBox view, int width, int height, int first,
+                      int last) {
+    SvgBand out;
+    out.first = first;
+    out.last = last;
     const float unitsPerRow = view.height / static_cast<float>(height);
     const SvgViewBox band{view.x, view.y + unitsPerRow * static_cast<float>(first), view.width,
                           unitsPerRow * static_cast<float>(last - first)};
-    const std::string text = SvgShowing(svg, band, width, last - first);
+    const std::string text = SvgShowing(*svg, band, width, last - first);
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSVG_RW(rw);
-    SDL_RWclose(rw);
+    SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (s && (s->w != width || s->h != last - first)) {
         SDL_SetError("rasterised at %dx%d instead of %dx%d", s->w, s->h, width, last - first);
         SDL_FreeSurface(s);
-        return nullptr;
+        s = nullptr;
     }
-    return s;
+    if (s && s->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(s);
+        s = converted;
+    }
+    if (!s) {
+        out.error = SDL_GetError();
+        return out;
+    }
+    out.surface = s;
+    out.opaque = true;
+    for (int y = 0; y < s->h && out.opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {  // ABGR8888: alpha in the top byte
+                out.opaque = false;
+                break;
+            }
+    }
+    return out;
 }
 
 // How many bands a picture of `pixels` is made in: one thread per band of at least this many
@@ -203,10 +245,20 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
+struct SdlRenderDevice::PendingSvg {
+    std::string path;
+    std::vector<std::future<SvgBand>> bands;
+    ~PendingSvg() {
+        for (auto& b : bands)
+            if (b.valid())
+                if (SDL_Surface* s = b.get().surface) SDL_FreeSurface(s);
+    }
+};
+
 TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int height) {
-    const std::string svg = ReadFile(path);
-    if (svg.empty()) return 0;
-    const std::optional<SvgViewBox> view = ReadSvgViewBox(svg);
+    auto svg = std::make_shared<const std::string>(ReadFile(path));
+    if (svg->empty()) return 0;
+    const std::optional<SvgViewBox> view = ReadSvgViewBox(*svg);
     if (!view) {
         Log::Error("cannot rasterise {}: not a readable SVG with a size or a viewBox", path);
         return 0;
@@ -217,57 +269,59 @@ TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int h
     }
     // Exactly width x height (stretched when that is not the drawing's own shape), in bands
     // made side by side on worker threads for a large picture; each band goes straight into
-    // its rows of the texture.
+    // its rows of the texture when the picture is first needed.
+    auto pending = std::make_shared<PendingSvg>();
+    pending->path = path;
     const int bands = BandCount(width, height);
-    std::vector<std::future<SDL_Surface*>> workers;
-    auto rows = [&](int band) { return std::pair{height * band / bands, height * (band + 1) / bands}; };
-    for (int b = 1; b < bands; ++b) {
-        auto [first, last] = rows(b);
-        try {
-            workers.push_back(std::async(std::launch::async, RasteriseBand, std::cref(svg), *view, width, height,
-                                         first, last));
-        } catch (const std::system_error&) {
-            workers.push_back(std::async(std::launch::deferred, RasteriseBand, std::cref(svg), *view, width,
-                                         height, first, last));
-        }
-    }
-    std::vector<SDL_Surface*> pieces{RasteriseBand(svg, *view, width, height, 0, rows(0).second)};
-    std::string error = pieces[0] ? std::string() : std::string(IMG_GetError());
-    for (auto& w : workers) {
-        pieces.push_back(w.get());
-        if (!pieces.back() && error.empty()) error = "a band was not rasterised";
-    }
-    SDL_Texture* t = nullptr;
-    if (error.empty()) {
-        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-        if (!t) error = SDL_GetError();
-    }
-    bool opaque = true;
     for (int b = 0; b < bands; ++b) {
-        SDL_Surface* s = pieces[static_cast<size_t>(b)];
-        if (!s) continue;
-        if (t) {
-            auto [first, last] = rows(b);
-            const SDL_Rect r{0, first, width, last - first};
-            if (s->format->format != SDL_PIXELFORMAT_ABGR8888) {
-                SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-                SDL_FreeSurface(s);
-                s = converted;
-            }
-            if (s) {
-                opaque = opaque && Opaque(s);
-                SDL_UpdateTexture(t, &r, s->pixels, s->pitch);
-            }
+        const int first = height * b / bands, last = height * (b + 1) / bands;
+        try {
+            pending->bands.push_back(std::async(std::launch::async, RasteriseBand, svg, *view, width, height, first, last));
+        } catch (const std::system_error&) {
+            pending->bands.push_back(std::async(std::launch::deferred, RasteriseBand, svg, *view, width, height, first, last));
         }
-        if (s) SDL_FreeSurface(s);
     }
-    if (!t) {
-        Log::Error("cannot rasterise {}: {}", path, error);
-        return 0;
+    ++texturesCreated_;
+    Slot slot;
+    slot.width = width;
+    slot.height = height;
+    slot.pending = std::move(pending);
+    slot.version = ++versionClock_;
+    return NewSlot(std::move(slot));
+}
+
+void SdlRenderDevice::Resolve(Slot& slot) {
+    std::shared_ptr<PendingSvg> pending = std::move(slot.pending);
+    slot.pending.reset();
+    if (!pending) return;
+    std::string error;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, slot.width,
+                                       slot.height);
+    if (!t) error = SDL_GetError();
+    bool opaque = true;
+    for (auto& future : pending->bands) {
+        SvgBand band = future.get();
+        if (!band.surface) {
+            if (error.empty()) error = band.error;
+            continue;
+        }
+        opaque = opaque && band.opaque;
+        if (t) {
+            const SDL_Rect r{0, band.first, slot.width, band.last - band.first};
+            SDL_UpdateTexture(t, &r, band.surface->pixels, band.surface->pitch);
+        }
+        SDL_FreeSurface(band.surface);
     }
-    TextureHandle handle = Adopt(t, width, height);
-    slots_[handle - 1].opaque = opaque;
-    return handle;
+    if (!error.empty()) {
+        Log::Error("cannot rasterise {}: {}", pending->path, error);
+        if (t) SDL_DestroyTexture(t);
+        slot.failed = true;
+        return;
+    }
+    Prepare(t);
+    slot.texture = t;
+    slot.opaque = opaque;
+    slot.blending = true;
 }
 
 TTF_Font* SdlRenderDevice::Font(int pixelHeight, bool bold) {
@@ -324,7 +378,8 @@ glm::ivec2 SdlRenderDevice::TextureSize(TextureHandle texture) const {
 void SdlRenderDevice::DestroyTexture(TextureHandle texture) {
     if (!Find(texture)) return;
     BeforeTextureChange(texture);
-    SDL_DestroyTexture(slots_[texture - 1].texture);
+    slots_[texture - 1].pending.reset();  // waits for its workers, frees what they made
+    if (slots_[texture - 1].texture) SDL_DestroyTexture(slots_[texture - 1].texture);
     slots_[texture - 1] = Slot{};
     freeSlots_.push_back(texture);
 }
@@ -574,6 +629,8 @@ void SdlRenderDevice::DrawTriangles(TextureHandle texture, const Vertex* vertice
 
 void SdlRenderDevice::TrianglesNow(Slot* s, const Vertex* vertices, int vertexCount, const int* indices,
                                    int indexCount) {
+    if (s && s->pending) Resolve(*s);
+    if (s && !s->texture) return;  // a picture that could not be made
     if (s && s->repeat) {
         split_.clear();
         if (indices && indexCount > 0) {

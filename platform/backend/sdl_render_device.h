@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,8 +78,13 @@ public:
     void FrameLost() { targetValid_ = false; windowValid_ = false; }
 
 private:
+    // An SVG picture being rasterised on worker threads: its texture is made when it is first
+    // needed (drawn, changed or freed), so the frame's other work goes on meanwhile.
+    struct PendingSvg;
     struct Slot {
         SDL_Texture* texture = nullptr;
+        std::shared_ptr<PendingSvg> pending;  // the picture still being made (texture null)
+        bool failed = false;                  // a picture that could not be made: draws nothing
         int width = 0, height = 0;
         bool repeat = false;
         bool opaque = false;   // every texel has alpha 255: drawn without blending when untinted
@@ -86,6 +92,9 @@ private:
         uint64_t version = 0;  // unique per texture content: new on creation, update, wrap change
     };
     TextureHandle Adopt(SDL_Texture* texture, int width, int height);
+    TextureHandle NewSlot(Slot slot);
+    // Waits for a pending picture and makes its texture (none when it could not be made).
+    void Resolve(Slot& slot);
     TextureHandle FromSurface(SDL_Surface* surface);
     const Slot* Find(TextureHandle t) const;
     Slot* Find(TextureHandle t) { return const_cast<Slot*>(std::as_const(*this).Find(t)); }

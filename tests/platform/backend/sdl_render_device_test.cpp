@@ -7,6 +7,7 @@
 
 #include "platform/backend/sdl_backend.h"
 #include "platform/backend/sdl_render_device.h"
+#include "platform/core/log.h"
 
 namespace pel::test {
 namespace {
@@ -222,6 +223,36 @@ TEST_F(SdlDevice, LargeSvgIsMadeInBandsWithoutSeams) {
             ASSERT_EQ(At(2, 99 - row), expected) << "texture row " << top + row;
         }
     }
+}
+
+TEST_F(SdlDevice, PicturesStillBeingMadeCanBeSizedFreedOrDrawnAtOnce) {
+    // Rasterised on worker threads: the size is known at once, freeing one that is not done
+    // waits for it, and one drawn right away shows (its texture made when the frame is drawn).
+    const std::string star = PELMORIX_SOURCE_DIR "/assets/gallery/star.svg";
+    TextureHandle dropped = dev->LoadSvg(star, 900, 900);
+    ASSERT_NE(dropped, 0u);
+    EXPECT_EQ(dev->TextureSize(dropped), glm::ivec2(900, 900));
+    dev->DestroyTexture(dropped);
+    EXPECT_EQ(dev->TextureSize(dropped), glm::ivec2(0));
+    const std::string path = WriteSvg("green.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"
+        viewBox="0 0 4 4"><rect width="4" height="4" fill="#00ff00"/></svg>)");
+    TextureHandle green = dev->LoadSvg(path, 400, 400);
+    dev->BeginFrame({0, 0, 0, 1});
+    Quad(green, {0, 0}, {200, 100}, {1, 1, 1, 1}, {0.f, 0.f}, {0.5f, 0.25f});
+    dev->Present();
+    EXPECT_EQ(At(100, 50), glm::ivec4(0, 255, 0, 255));
+    // A broken drawing draws nothing (and never the flat colour of an untextured quad).
+    Log::SetStderr(false);
+    Log::StartCapture();
+    const std::string bad = WriteSvg("bad.svg", "<svg width=\"10\" height=\"10\"><rect width='1' height=");
+    TextureHandle broken = dev->LoadSvg(bad, 50, 50);
+    pixels.clear();
+    dev->BeginFrame({0, 0, 1, 1});
+    if (broken) Quad(broken, {0, 0}, {200, 100}, {1, 1, 1, 1});
+    dev->Present();
+    EXPECT_EQ(At(100, 50), glm::ivec4(0, 0, 255, 255));
+    Log::StopCapture();
+    Log::SetStderr(true);
 }
 
 TEST_F(SdlDevice, ThickLinesCoverTheirWidth) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace pel {
@@ -16,16 +19,43 @@ float RoundedBoxDistance(glm::vec2 p, glm::vec2 c, float h, float r) {
 TextureHandle Make(RenderDevice& device, int n, float half, float radius, float blur) {
     std::vector<uint8_t> px(static_cast<size_t>(n) * static_cast<size_t>(n) * 4);
     const glm::vec2 c(static_cast<float>(n) * 0.5f);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float d = RoundedBoxDistance({x + 0.5f, y + 0.5f}, c, half, radius);
-            float a;
-            if (blur <= 0.f) a = std::clamp(0.5f - d, 0.f, 1.f);  // one pixel of antialiasing
-            else a = 0.5f * std::erfc(d / (blur * 0.5f));         // gaussian edge
-            uint8_t* o = &px[(static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)) * 4];
-            o[0] = o[1] = o[2] = 255;
-            o[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
+    // The shape is symmetric about the texture's centre both ways (pixel x and n - 1 - x lie
+    // as far from it): one quarter is worked out and mirrored into the other three.
+    const int quarter = (n + 1) / 2;
+    auto put = [&](int x, int y, uint8_t alpha) {
+        uint8_t* o = &px[(static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)) * 4];
+        o[0] = o[1] = o[2] = 255;
+        o[3] = alpha;
+    };
+    auto rows = [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            for (int x = 0; x < quarter; ++x) {
+                const float d = RoundedBoxDistance({x + 0.5f, y + 0.5f}, c, half, radius);
+                float a;
+                if (blur <= 0.f) a = std::clamp(0.5f - d, 0.f, 1.f);  // one pixel of antialiasing
+                else a = 0.5f * std::erfc(d / (blur * 0.5f));         // gaussian edge
+                const uint8_t alpha = static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
+                put(x, y, alpha);
+                put(n - 1 - x, y, alpha);
+                put(x, n - 1 - y, alpha);
+                put(n - 1 - x, n - 1 - y, alpha);
+            }
+    };
+    // Large ones (a big bubble's corners, a wide soft shadow) in bands of rows on worker
+    // threads; every pixel is worked out the same way wherever it is done.
+    constexpr int kRowsPerBand = 48;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int bands = std::clamp(quarter / kRowsPerBand, 1, std::min(8, cores));
+    std::vector<std::future<void>> workers;
+    for (int b = 1; b < bands; ++b) {
+        try {
+            workers.push_back(std::async(std::launch::async, rows, quarter * b / bands, quarter * (b + 1) / bands));
+        } catch (const std::system_error&) {
+            rows(quarter * b / bands, quarter * (b + 1) / bands);
         }
+    }
+    rows(0, quarter / bands);
+    for (auto& w : workers) w.get();
     return device.CreateTexture(n, n, px.data());
 }
 }  // namespace

@@ -9,6 +9,8 @@
 #include <future>
 #include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace pel {
 
@@ -19,7 +21,8 @@ struct Library {
     const char* names[2];
     const char* what;
     std::once_flag opened;
-    std::future<void*> loading;  // set by StartLoadingSdlAddOns before anyone asks
+    std::promise<void*> opening;  // kept by the loading thread
+    std::future<void*> loading;   // set by StartLoadingSdlAddOns before anyone asks
     void* handle = nullptr;
     std::atomic<bool> asked{false};
 };
@@ -27,6 +30,13 @@ struct Library {
 Library gImage("libSDL2_image-2.0.so.0", "libSDL2_image.so", "SDL_image");
 Library gMixer("libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "SDL_mixer");
 std::once_flag gStarted;
+// The loading thread, joined at exit before the libraries' records go.
+struct Loader {
+    std::thread thread;
+    ~Loader() {
+        if (thread.joinable()) thread.join();
+    }
+} gLoader;
 
 void* Open(const Library& lib) {
     for (const char* name : lib.names)
@@ -56,13 +66,19 @@ int Missing(Library& lib) {
 
 void StartLoadingSdlAddOns(bool audio) {
     std::call_once(gStarted, [audio] {
-        for (Library* lib : {&gImage, audio ? &gMixer : nullptr}) {
-            if (!lib || lib->asked) continue;
-            try {
-                lib->loading = std::async(std::launch::async, [lib] { return Open(*lib); });
-            } catch (const std::system_error&) {
-                // No thread to spare: opened when first needed.
-            }
+        // One thread opens both in turn: while a library is being opened no other thread can
+        // start, so a second loading thread would hold up the one starting it.
+        std::vector<Library*> libs;
+        for (Library* lib : {&gImage, audio ? &gMixer : nullptr})
+            if (lib && !lib->asked) libs.push_back(lib);
+        if (libs.empty()) return;
+        for (Library* lib : libs) lib->loading = lib->opening.get_future();
+        try {
+            gLoader.thread = std::thread([libs] {
+                for (Library* lib : libs) lib->opening.set_value(Open(*lib));
+            });
+        } catch (const std::system_error&) {
+            for (Library* lib : libs) lib->opening.set_value(Open(*lib));  // no thread to spare
         }
     });
 }

@@ -29,6 +29,7 @@ constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMaxFontPixels = 512;
 constexpr size_t kMaxOpenFonts = 48;
+constexpr size_t kMaxMeasured = 4096;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
@@ -363,11 +364,21 @@ TextureHandle SdlRenderDevice::RenderText(const std::string& utf8, int pixelHeig
 }
 
 glm::ivec2 SdlRenderDevice::MeasureText(const std::string& utf8, int pixelHeight, bool bold) {
+    // Laying out a label measures the same strings again and again (each size a fitting label
+    // tries, each line of a wrapped one), and shaping a string costs about a tenth of a
+    // millisecond: measurements are kept.
+    measureKey_.assign(reinterpret_cast<const char*>(&pixelHeight), sizeof pixelHeight);
+    measureKey_ += bold ? 'b' : 'r';
+    measureKey_ += utf8;
+    if (auto it = measured_.find(measureKey_); it != measured_.end()) return it->second;
     TTF_Font* f = Font(pixelHeight, bold);
     if (!f) return {0, 0};
     int w = 0, h = TTF_FontHeight(f);
-    if (!utf8.empty() && TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return {0, TTF_FontHeight(f)};
-    return {w, h};
+    const bool ok = utf8.empty() || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0;
+    const glm::ivec2 size = ok ? glm::ivec2(w, h) : glm::ivec2(0, TTF_FontHeight(f));
+    if (measured_.size() >= kMaxMeasured) measured_.clear();
+    measured_.emplace(measureKey_, size);
+    return size;
 }
 
 glm::ivec2 SdlRenderDevice::TextureSize(TextureHandle texture) const {

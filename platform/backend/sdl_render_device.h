@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,8 @@ private:
     };
     std::map<std::pair<int, bool>, OpenFont> fonts_;
     uint64_t fontClock_ = 0;
+    std::unordered_map<std::string, glm::ivec2> measured_;  // text sizes by size, weight and text
+    std::string measureKey_;
     bool fontErrorShown_ = false;
     std::vector<SDL_Vertex> sdlVertices_;   // reused every draw
     std::vector<int> sdlIndices_;

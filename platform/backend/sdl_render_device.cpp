@@ -44,6 +44,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (TTF_Init() == 0) fontsReady_ = true;
     else Log::Error("text rendering unavailable: {}", TTF_GetError());
+    partialExact_ = DriverName() != "software";
     slots_.reserve(256);
     sdlVertices_.reserve(4096);
     split_.reserve(1024);
@@ -434,6 +435,7 @@ void SdlRenderDevice::ClearNow(glm::vec4 c) {
         frameHeight_ = OutputSize().y;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipEmpty_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_RenderClear(renderer_);
@@ -443,6 +445,41 @@ void SdlRenderDevice::ClearNow(glm::vec4 c) {
 
 void SdlRenderDevice::DrawRecorded() {
     ClearNow(frame_.ClearColor());
+    Replay();
+    ++rendered_;
+    immediate_ = true;
+    targetValid_ = false;  // it holds frame_ now, not shown_
+}
+
+bool SdlRenderDevice::DrawChangedArea() {
+    if (!partialExact_ || !targetValid_ || !target_ || targetSize_ != glm::max(OutputSize(), glm::ivec2(1)))
+        return false;
+    const std::optional<ClipRect> area = frame_.ChangedArea(shown_);
+    // Past half the screen one whole redraw costs about the same.
+    if (!area || 2.0 * area->width * area->height > double(targetSize_.x) * targetSize_.y) return false;
+    ++rendered_;
+    ++partial_;
+    immediate_ = true;
+    targetValid_ = false;
+    if (area->width == 0 || area->height == 0) return true;  // what changed is off the screen
+    SDL_SetRenderTarget(renderer_, target_);
+    frameHeight_ = targetSize_.y;
+    region_ = area;
+    ClipNow(std::nullopt);
+    const glm::vec4 c = frame_.ClearColor();
+    const SDL_Rect r{area->x, frameHeight_ - (area->y + area->height), area->width, area->height};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawBlending_ = true;
+    Replay();
+    region_.reset();
+    ClipNow(std::nullopt);
+    return true;
+}
+
+void SdlRenderDevice::Replay() {
     for (const DrawCommand& c : frame_.Commands()) {
         switch (c.kind) {
             case DrawCommand::Kind::Triangles:
@@ -454,9 +491,6 @@ void SdlRenderDevice::DrawRecorded() {
             case DrawCommand::Kind::NoClip: ClipNow(std::nullopt); break;
         }
     }
-    ++rendered_;
-    immediate_ = true;
-    targetValid_ = false;  // it holds frame_ now, not shown_
 }
 
 void SdlRenderDevice::BeforeTextureChange(TextureHandle texture) {
@@ -640,6 +674,7 @@ void SdlRenderDevice::DrawTriangles(TextureHandle texture, const Vertex* vertice
 
 void SdlRenderDevice::TrianglesNow(Slot* s, const Vertex* vertices, int vertexCount, const int* indices,
                                    int indexCount) {
+    if (clipEmpty_) return;
     if (s && s->pending) Resolve(*s);
     if (s && !s->texture) return;  // a picture that could not be made
     if (s && s->repeat) {
@@ -674,6 +709,7 @@ void SdlRenderDevice::DrawLines(const glm::vec2* points, int count, glm::vec4 co
 }
 
 void SdlRenderDevice::LinesNow(const glm::vec2* points, int count, glm::vec4 color, float width) {
+    if (clipEmpty_) return;
     const float half = std::max(width, 1.f) * 0.5f;
     lineQuads_.clear();
     lineIndices_.clear();
@@ -708,10 +744,19 @@ void SdlRenderDevice::SetClip(std::optional<ClipRect> clip) {
 }
 
 void SdlRenderDevice::ClipNow(std::optional<ClipRect> clip) {
+    if (region_) {
+        const ClipRect a = clip.value_or(*region_), b = *region_;
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+        clip = ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    clipEmpty_ = false;
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
+    // SDL takes an empty clip rectangle for no clip at all: nothing is drawn until the next.
+    clipEmpty_ = clip->width <= 0 || clip->height <= 0;
     SDL_Rect r{clip->x, frameHeight_ - (clip->y + clip->height), std::max(0, clip->width),
                std::max(0, clip->height)};
     SDL_RenderSetClipRect(renderer_, &r);
@@ -737,7 +782,7 @@ void SdlRenderDevice::Present() {
             else ++skipped_;
             return;
         }
-        DrawRecorded();
+        if (!DrawChangedArea()) DrawRecorded();
     }
     immediate_ = false;
     std::swap(frame_, shown_);
@@ -758,6 +803,7 @@ void SdlRenderDevice::Show() {
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipEmpty_ = false;
     if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     windowValid_ = true;

@@ -7,6 +7,8 @@
 // frame last drawn: an idle screen costs no drawing at all. The window is shown again from the
 // kept frame after it was exposed or regained focus, the frame is drawn again after a size
 // change or a lost render target, and nothing is drawn while the window is hidden or minimised.
+// On GPU renderers a frame that changed over a small part of the screen is drawn in that part
+// only (DrawList::ChangedArea).
 // A texture changed or destroyed during a frame that already drew it, or reading the pixels
 // in the middle of a frame, draws what was recorded so far at once and the rest as it comes.
 
@@ -68,6 +70,8 @@ public:
     // drawn last, or the window was hidden).
     uint64_t FramesRendered() const { return rendered_; }
     uint64_t FramesSkipped() const { return skipped_; }
+    // Frames drawn only where they differ from the frame before (a part of FramesRendered).
+    uint64_t PartialRedraws() const { return partial_; }
     // Frames put on the window (drawn ones, and kept ones shown again).
     uint64_t FramesShown() const { return shows_; }
 
@@ -108,6 +112,9 @@ private:
     void ClipNow(std::optional<ClipRect> clip);
     // Draws the recorded frame so far; what follows in this frame is drawn as it comes.
     void DrawRecorded();
+    // Draws the recorded frame only where it differs from the kept one; false when it cannot.
+    bool DrawChangedArea();
+    void Replay();
     // Copies the frame to the window and shows it (ends the frame headless).
     void Show();
     // A texture is about to change or go: a recorded frame that draws it is drawn first.
@@ -151,6 +158,12 @@ private:
     uint64_t rendered_ = 0;
     uint64_t skipped_ = 0;
     uint64_t shows_ = 0;
+    uint64_t partial_ = 0;
+    // Whether drawing inside a clip gives the same pixels there as drawing everything: true for
+    // GPU renderers; SDL's software renderer copies clipped rectangles its own way.
+    bool partialExact_ = false;
+    std::optional<ClipRect> region_;
+    bool clipEmpty_ = false;  // the clip in force covers no pixel  // while drawing a changed area: every clip stays inside it
     uint64_t versionClock_ = 0;
 
     DrawList frame_;            // the frame being recorded (or, after a skipped Present, the latest)

@@ -1,6 +1,7 @@
 #include "platform/render/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace pel {
@@ -9,6 +10,11 @@ namespace {
 // Geometry is compared byte for byte: the vertex holds floats only, with no padding between.
 static_assert(sizeof(Vertex) == 8 * sizeof(float));
 static_assert(sizeof(glm::vec2) == 2 * sizeof(float));
+
+template <class T>
+bool SameRange(const T* a, const T* b, uint32_t count) {
+    return count == 0 || std::memcmp(a, b, count * sizeof(T)) == 0;
+}
 
 template <class T>
 bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
@@ -71,6 +77,68 @@ bool DrawList::Uses(TextureHandle texture) const {
     return texture != 0 && std::any_of(commands_.begin(), commands_.end(), [&](const DrawCommand& c) {
                return c.kind == DrawCommand::Kind::Triangles && c.texture == texture;
            });
+}
+
+bool DrawList::SameCommand(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const {
+    if (a.kind != b.kind || a.texture != b.texture || a.textureVersion != b.textureVersion || a.count != b.count ||
+        a.indexCount != b.indexCount || a.color != b.color || a.width != b.width || !(a.clip == b.clip))
+        return false;
+    switch (a.kind) {
+        case DrawCommand::Kind::Triangles:
+            return SameRange(Vertices(a), other.Vertices(b), a.count) &&
+                   SameRange(Indices(a), other.Indices(b), a.indexCount);
+        case DrawCommand::Kind::Lines: return SameRange(Points(a), other.Points(b), a.count);
+        default: return true;
+    }
+}
+
+glm::vec4 DrawList::Bounds(const DrawCommand& c) const {
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
+    if (c.kind == DrawCommand::Kind::Triangles) {
+        const Vertex* v = Vertices(c);
+        for (uint32_t i = 0; i < c.count; ++i) {
+            lo = glm::min(lo, v[i].position);
+            hi = glm::max(hi, v[i].position);
+        }
+    } else if (c.kind == DrawCommand::Kind::Lines) {
+        const glm::vec2* p = Points(c);
+        for (uint32_t i = 0; i < c.count; ++i) {
+            lo = glm::min(lo, p[i]);
+            hi = glm::max(hi, p[i]);
+        }
+        const float reach = std::max(c.width, 1.f);  // half the width each side, and square caps
+        lo -= reach;
+        hi += reach;
+    }
+    return {lo.x, lo.y, hi.x, hi.y};
+}
+
+std::optional<ClipRect> DrawList::ChangedArea(const DrawList& before) const {
+    if (clearColor_ != before.clearColor_ || outputSize_ != before.outputSize_ ||
+        commands_.size() != before.commands_.size())
+        return std::nullopt;
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const DrawCommand& mine = commands_[i];
+        const DrawCommand& theirs = before.commands_[i];
+        if (SameCommand(mine, before, theirs)) continue;
+        // A clip that moved changes what every later command shows.
+        if (mine.kind != DrawCommand::Kind::Triangles && mine.kind != DrawCommand::Kind::Lines) return std::nullopt;
+        if (theirs.kind != DrawCommand::Kind::Triangles && theirs.kind != DrawCommand::Kind::Lines) return std::nullopt;
+        for (const glm::vec4 b : {Bounds(mine), before.Bounds(theirs)}) {
+            if (b.z < b.x || b.w < b.y) continue;
+            lo = glm::min(lo, glm::vec2(b.x, b.y));
+            hi = glm::max(hi, glm::vec2(b.z, b.w));
+        }
+    }
+    if (hi.x < lo.x || hi.y < lo.y) return ClipRect{0, 0, 0, 0};
+    // Whole pixels, one more on each side for rounding at the edges.
+    const float maxX = static_cast<float>(outputSize_.x), maxY = static_cast<float>(outputSize_.y);
+    const int x0 = static_cast<int>(std::floor(std::clamp(lo.x - 1.f, 0.f, maxX)));
+    const int y0 = static_cast<int>(std::floor(std::clamp(lo.y - 1.f, 0.f, maxY)));
+    const int x1 = static_cast<int>(std::ceil(std::clamp(hi.x + 1.f, 0.f, maxX)));
+    const int y1 = static_cast<int>(std::ceil(std::clamp(hi.y + 1.f, 0.f, maxY)));
+    return ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 }  // namespace pel

@@ -41,6 +41,12 @@ public:
     bool operator==(const DrawList& other) const;
     // Whether any command draws `texture`.
     bool Uses(TextureHandle texture) const;
+    // Where this frame differs from `before` when the two draw alike (the same clear colour,
+    // output size, number of commands and clips in the same places): the pixels, from the
+    // bottom-left and a pixel wider on each side, that any command differing between the two
+    // covers in either; empty (0 x 0) when nothing differs. Nothing when they do not draw alike,
+    // so only a whole redraw will do.
+    std::optional<ClipRect> ChangedArea(const DrawList& before) const;
 
     glm::vec4 ClearColor() const { return clearColor_; }
     glm::ivec2 OutputSize() const { return outputSize_; }
@@ -50,6 +56,10 @@ public:
     const glm::vec2* Points(const DrawCommand& c) const { return points_.data() + c.first; }
 
 private:
+    bool SameCommand(const DrawCommand& mine, const DrawList& other, const DrawCommand& theirs) const;
+    // Bounding box of what a command covers: min x, min y, max x, max y (empty when max < min).
+    glm::vec4 Bounds(const DrawCommand& c) const;
+
     glm::vec4 clearColor_{0.f};
     glm::ivec2 outputSize_{0};
     std::vector<DrawCommand> commands_;

@@ -91,5 +91,46 @@ TEST(DrawList, KnowsWhichTexturesItDraws) {
     EXPECT_FALSE(list.Uses(0));  // flat colour is no texture
 }
 
+TEST(DrawList, TheChangedAreaCoversWhatMovedBeforeAndAfter) {
+    const Frame base;
+    const DrawList before = base.Record();
+    EXPECT_EQ(before.ChangedArea(before), (ClipRect{0, 0, 0, 0})) << "nothing changed";
+
+    Frame moved = base;
+    for (Vertex& v : moved.quad) v.position += glm::vec2(100.f, 30.5f);  // 10..50 x 10..40 -> 110..150 x 40.5..70.5
+    EXPECT_EQ(moved.Record().ChangedArea(before), (ClipRect{9, 9, 142, 63})) << "old and new place, a pixel more";
+
+    Frame recoloured = base;
+    recoloured.triangle[1].color.r = 1.f;  // 0..20 x 0..20
+    EXPECT_EQ(recoloured.Record().ChangedArea(before), (ClipRect{0, 0, 21, 21})) << "kept inside the screen";
+
+    Frame retextured = base;
+    retextured.version = 9;
+    EXPECT_EQ(retextured.Record().ChangedArea(before), (ClipRect{9, 9, 42, 32}));
+
+    Frame line = base;
+    line.lineWidth = 4.f;  // points 0..150 x 0..50, reaching 4 beyond
+    EXPECT_EQ(line.Record().ChangedArea(before), (ClipRect{0, 0, 155, 55}));
+}
+
+TEST(DrawList, FramesThatDoNotDrawAlikeHaveNoChangedArea) {
+    struct Case {
+        std::string what;
+        std::function<void(Frame&)> change;
+    };
+    const Case cases[] = {
+        {"the clip", [](Frame& f) { f.clip.x = 21; }},
+        {"the clear colour", [](Frame& f) { f.clear.r = 0.f; }},
+        {"the output size", [](Frame& f) { f.size = {201, 100}; }},
+        {"one more command", [](Frame& f) { f.extraCommand = true; }},
+    };
+    const DrawList before = Frame{}.Record();
+    for (const Case& c : cases) {
+        Frame changed;
+        c.change(changed);
+        EXPECT_FALSE(changed.Record().ChangedArea(before).has_value()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/null_audio_device.h"
+#include "platform/audio/sound_library.h"
 
 namespace pel {
 
@@ -65,6 +66,8 @@ void AudioSystem::SetMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.f, 1.f);
     PushVolumes();
 }
+
+void AudioSystem::AfterSceneLoad() { SoundLibrary::ReleaseUnused(); }
 
 void AudioSystem::AfterFrameTick() {
     const double dt = engine_.GetTime().FrameTime();

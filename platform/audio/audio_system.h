@@ -41,6 +41,8 @@ public:
 
     void AfterFrameTick() override;
     void BackgroundChange(bool background) override;
+    // Frees the synthesised clips the scene left behind no longer holds (SoundLibrary).
+    void AfterSceneLoad() override;
 
 private:
     friend class AudioSource;

@@ -347,8 +347,14 @@ const Recipe* FindRecipe(std::string_view name) {
     return nullptr;
 }
 
-std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
-    static std::map<std::string, AudioClipPtr, std::less<>> cache;
+struct Cached {
+    AudioClipPtr clip;
+    uint64_t lastAsked = 0;
+};
+uint64_t askClock = 0;
+
+std::map<std::string, Cached, std::less<>>& Cache() {
+    static std::map<std::string, Cached, std::less<>> cache;
     return cache;
 }
 
@@ -362,15 +368,20 @@ AudioClipPtr Make(const Recipe& r, std::string name) {
     return std::make_shared<const AudioClip>(r.make(std::move(name)));
 }
 
+size_t Bytes(const AudioClip& clip) { return clip.Samples().size() * sizeof(int16_t); }
+
 }  // namespace
 
 AudioClipPtr SoundLibrary::Get(std::string_view name) {
     auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    if (auto it = cache.find(name); it != cache.end()) {
+        it->second.lastAsked = ++askClock;
+        return it->second.clip;
+    }
     if (auto it = Pending().find(name); it != Pending().end()) {
         AudioClipPtr clip = it->second.get();
         Pending().erase(it);
-        cache.emplace(std::string(name), clip);
+        cache.emplace(std::string(name), Cached{clip, ++askClock});
         return clip;
     }
     const Recipe* r = FindRecipe(name);
@@ -380,7 +391,7 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
         return nullptr;
     }
     auto clip = Make(*r, std::string(name));
-    cache.emplace(std::string(name), clip);
+    cache.emplace(std::string(name), Cached{clip, ++askClock});
     return clip;
 }
 
@@ -416,6 +427,28 @@ bool SoundLibrary::IsLoop(std::string_view name) {
 void SoundLibrary::ClearCache() {
     Pending().clear();  // waits for clips still being made
     Cache().clear();
+}
+
+void SoundLibrary::ReleaseUnused(size_t keepBytes) {
+    auto& cache = Cache();
+    size_t unused = 0;
+    for (const auto& [name, c] : cache)
+        if (c.clip.use_count() == 1) unused += Bytes(*c.clip);
+    while (unused > keepBytes) {
+        auto oldest = cache.end();
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it->second.clip.use_count() == 1 && (oldest == cache.end() || it->second.lastAsked < oldest->second.lastAsked))
+                oldest = it;
+        if (oldest == cache.end()) break;
+        unused -= Bytes(*oldest->second.clip);
+        cache.erase(oldest);
+    }
+}
+
+size_t SoundLibrary::CachedBytes() {
+    size_t bytes = 0;
+    for (const auto& [name, c] : Cache()) bytes += Bytes(*c.clip);
+    return bytes;
 }
 
 }  // namespace pel

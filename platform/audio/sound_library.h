@@ -1,6 +1,9 @@
 #pragma once
-// The product's sounds, synthesised in code. Each clip is made the first time it is asked for
-// and kept for the rest of the run, so start-up pays only for the sounds a scene uses.
+// The product's sounds, synthesised in code. Each clip is made the first time it is asked for,
+// so start-up pays only for the sounds a scene uses, and kept while something holds it; of the
+// clips nobody holds (a scene left behind), the most recently asked for are kept up to
+// kKeptUnusedBytes (a return to the last scene finds them ready), the rest are freed at the
+// next scene load and made again when asked for.
 //
 //     source.clip = SoundLibrary::Get("chop");
 //
@@ -11,6 +14,7 @@
 // A music loop takes a good part of start-up to make: `Prepare` starts clips on worker
 // threads early (while the window opens), and `Get` then waits for the one it asks for.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -34,6 +38,12 @@ public:
     static bool IsLoop(std::string_view name);
     // Drops the cached clips (tests of the first-use cost).
     static void ClearCache();
+    // Frees the least recently asked for of the clips nobody else holds until those left take
+    // at most `keepBytes` (called at every scene load with kKeptUnusedBytes).
+    static void ReleaseUnused(size_t keepBytes = kKeptUnusedBytes);
+    // Bytes of sample data of the cached clips.
+    static size_t CachedBytes();
+    static constexpr size_t kKeptUnusedBytes = size_t{2} << 20;
 };
 
 }  // namespace pel

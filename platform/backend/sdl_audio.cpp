@@ -80,6 +80,7 @@ public:
         Channel& c = channels_[static_cast<size_t>(ch)];
         c.serial = nextSerial_++;
         c.chunk = chunk;
+        c.clip = clip;  // alive while the mixer may read it
         c.paused = false;
         return {ch, c.serial};
     }
@@ -88,6 +89,7 @@ public:
         if (Owns(v)) {
             Mix_HaltChannel(v.channel);
             channels_[static_cast<size_t>(v.channel)].chunk = nullptr;
+            channels_[static_cast<size_t>(v.channel)].clip.reset();
         }
     }
 
@@ -122,12 +124,16 @@ private:
     struct Channel {
         uint32_t serial = 0;
         Mix_Chunk* chunk = nullptr;
+        AudioClipPtr clip;  // the clip of the chunk last played here
         bool paused = false;
     };
+    // A chunk does not keep its clip: a clip nobody holds (its scene is gone) can be freed by
+    // the sound library, and its chunks go with it. A chunk being played keeps its clip
+    // through its channel.
     struct Cached {
-        AudioClipPtr clip;   // keeps the clip (and its address) alive while cached
+        std::weak_ptr<const AudioClip> clip;
         int pitchKey;
-        std::vector<int16_t> pcm;
+        std::vector<int16_t> pcm;  // resampled copy (empty at pitch 1)
         Mix_Chunk* chunk;
         uint64_t lastUse;
     };
@@ -148,22 +154,45 @@ private:
     Mix_Chunk* ChunkFor(const AudioClipPtr& clip, float pitch) {
         const int key = PitchKey(pitch);
         ++useClock_;
+        DropUnheld();
         for (Cached& c : cache_)
-            if (c.clip == clip && c.pitchKey == key) {
+            if (c.pitchKey == key && c.clip.lock() == clip) {
                 c.lastUse = useClock_;
                 return c.chunk;
             }
         if (cache_.size() >= kMaxCachedChunks) Evict();
-        Cached c{clip, key, key == 100 ? clip->Samples() : Resample(clip->Samples(), key / 100.0), nullptr, useClock_};
-        if (c.pcm.empty()) return nullptr;
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
-                                    static_cast<Uint32>(c.pcm.size() * sizeof(int16_t)));
+        // At pitch 1 the mixer reads the clip's own samples, only other pitches need a
+        // resampled copy.
+        Cached c{clip, key, key == 100 ? std::vector<int16_t>{} : Resample(clip->Samples(), key / 100.0), nullptr,
+                 useClock_};
+        const std::vector<int16_t>& pcm = key == 100 ? clip->Samples() : c.pcm;
+        if (pcm.empty()) return nullptr;
+        // The mixer only reads a chunk's samples.
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm.data())),
+                                    static_cast<Uint32>(pcm.size() * sizeof(int16_t)));
         if (!c.chunk) {
             Log::Info("sound '{}' not loaded: {}", clip->Name(), Mix_GetError());
             return nullptr;
         }
         cache_.push_back(std::move(c));  // moving the vector keeps its buffer where the chunk points
         return cache_.back().chunk;
+    }
+
+    // Frees the chunks whose clip is gone (no channel can be playing them: a playing chunk's
+    // channel holds its clip).
+    void DropUnheld() {
+        for (int i = 0; i < kChannels; ++i)
+            if (!Mix_Playing(i)) channels_[static_cast<size_t>(i)].clip.reset();
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->clip.expired()) {
+                for (Channel& ch : channels_)
+                    if (ch.chunk == it->chunk) ch.chunk = nullptr;
+                Mix_FreeChunk(it->chunk);
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     // Frees the least recently used chunk that no channel is playing.

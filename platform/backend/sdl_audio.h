@@ -1,6 +1,6 @@
 #pragma once
 // The sound device over SDL_mixer: 44100 Hz, signed 16-bit, stereo, 32 channels. Clips are
-// handed to the mixer as raw chunks built from their PCM; a pitch other than 1 plays a copy
+// handed to the mixer as raw chunks over their own PCM (not copied); a pitch other than 1 plays a copy
 // resampled once and cached per (clip, pitch).
 
 #include <memory>

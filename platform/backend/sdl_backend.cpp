@@ -6,6 +6,7 @@
 
 #include "platform/backend/sdl_render_device.h"
 #include "platform/core/log.h"
+#include "platform/core/memory_release.h"
 
 namespace pel {
 
@@ -39,6 +40,7 @@ AppEvent Simple(AppEvent::Type t) {
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o, std::string& error) {
+    KeepLargeBlocksSeparate();  // frames and textures are freed back to the system
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->headless_ = o.headless;
     bool ok = o.headless ? b->SetUpHeadless(o, error) : b->SetUpWindowed(o, error);

@@ -326,6 +326,24 @@ void SdlRenderDevice::Resolve(Slot& slot) {
     slot.blending = true;
 }
 
+bool SdlRenderDevice::RasterizeSvg(const std::string& path, int width, int height, std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0) return false;
+    const std::string svg = ReadFile(path);
+    const std::optional<SvgViewBox> view = svg.empty() ? std::nullopt : ReadSvgViewBox(svg);
+    if (!view) return false;
+    // The whole picture in one band, exactly as LoadSvg would make it at this size.
+    SDL_Surface* surface = RasteriseBand(svg, *view, width, height, 0, height);
+    if (!surface) return false;
+    bool ok = surface->w == width && surface->h == height;
+    if (ok) {
+        rgba.resize(static_cast<size_t>(width) * height * 4);
+        ok = SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                               SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4) == 0;
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
 TTF_Font* SdlRenderDevice::Font(int pixelHeight, bool bold) {
     if (!fontsReady_) return nullptr;
     pixelHeight = std::clamp(pixelHeight, 1, kMaxFontPixels);

@@ -47,6 +47,7 @@ public:
     TextureHandle CreateTexture(int width, int height, const uint8_t* rgba) override;
     void UpdateTexture(TextureHandle texture, const uint8_t* rgba) override;
     TextureHandle LoadSvg(const std::string& path, int width, int height) override;
+    bool RasterizeSvg(const std::string& path, int width, int height, std::vector<uint8_t>& rgba) override;
     TextureHandle RenderText(const std::string& utf8, int pixelHeight, bool bold, glm::ivec2& size) override;
     glm::ivec2 MeasureText(const std::string& utf8, int pixelHeight, bool bold) override;
     glm::ivec2 TextureSize(TextureHandle texture) const override;

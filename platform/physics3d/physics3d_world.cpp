@@ -83,7 +83,13 @@ bool detail::PairFilter3D::needBroadphaseCollision(btBroadphaseProxy* p0, btBroa
 // The world ----------------------------------------------------------------------------------
 
 Physics3DWorld::Impl::Impl(Engine& e) : engine(e) {
-    config = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and collision algorithms (4.6 MB,
+    // kept for the run); the scenes have a few dozen bodies. Past the pools Bullet allocates
+    // from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

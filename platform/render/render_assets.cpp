@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/log.h"
+#include "platform/core/memory_release.h"
 
 namespace pel {
 
@@ -75,6 +77,46 @@ std::shared_ptr<SpriteData> RenderAssets::LoadSvg(const std::string& assetPath, 
     return d;
 }
 
+bool RenderAssets::IsSmooth(const uint8_t* rgba, int width, int height, int maxStep) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    auto close = [maxStep](const uint8_t* a, const uint8_t* b) {
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(int(a[c]) - int(b[c])) > maxStep) return false;
+        return true;
+    };
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = row + static_cast<size_t>(x) * 4;
+            if (x + 1 < width && !close(p, p + 4)) return false;
+            if (y + 1 < height && !close(p, p + stride)) return false;
+        }
+    }
+    return true;
+}
+
+glm::ivec2 RenderAssets::ProbeSize(glm::ivec2 size, int factor) {
+    factor = std::min(factor, std::min(size.x, size.y) / kMinProbeTexels);
+    if (factor < 2) return size;
+    return {std::max(1, (size.x + factor - 1) / factor), std::max(1, (size.y + factor - 1) / factor)};
+}
+
+TextureHandle RenderAssets::MakeSvgTexture(RenderDevice& device, const SpriteData& s, glm::ivec2 size, size_t& bytes) {
+    const glm::ivec2 probe = ProbeSize(size, kSmoothFactor);
+    if (bytes >= kProbeBytes && probe != size) {
+        std::vector<uint8_t> pixels;
+        if (device.RasterizeSvg(s.file, probe.x, probe.y, pixels) &&
+            IsSmooth(pixels.data(), probe.x, probe.y, kSmoothStep)) {
+            if (TextureHandle t = device.CreateTexture(probe.x, probe.y, pixels.data())) {
+                bytes = static_cast<size_t>(probe.x) * static_cast<size_t>(probe.y) * 4;
+                return t;
+            }
+        }
+    }
+    return device.LoadSvg(s.file, size.x, size.y);
+}
+
 void RenderAssets::UpdateOutput(RenderDevice& device) {
     const glm::ivec2 out = device.OutputSize();
     if (out == output_) return;
@@ -91,11 +133,13 @@ void RenderAssets::BeginFrame(RenderDevice& device) {
     if (loadPending_ && frame_ > loadFrame_ + kSceneSettleFrames) {
         // The new scene has drawn its first frames: what it did not draw since the load is
         // the art of the scene left behind.
+        const size_t before = svgBytes_;
         for (auto it = svgTextures_.begin(); it != svgTextures_.end();) {
             if (it->second.lastDrawn <= loadFrame_) Free(it, device);
             else ++it;
         }
         loadPending_ = false;
+        if (svgBytes_ != before) ReturnFreeMemory();
     }
 }
 
@@ -195,7 +239,7 @@ RenderAssets::SvgMap::iterator RenderAssets::Make(RenderDevice& device, const Sp
     svgBytes_ += t.bytes;
     KeepUnderBudget(device);
     svgBytes_ -= t.bytes;
-    t.texture = device.LoadSvg(s.file, size.x, size.y);
+    t.texture = MakeSvgTexture(device, s, size, t.bytes);
     t.failed = t.texture == 0;
     if (t.failed) t.bytes = 0;
     svgBytes_ += t.bytes;
@@ -237,7 +281,7 @@ TextureHandle RenderAssets::ExactTexture(RenderDevice& device, const std::shared
     return it->second.texture;
 }
 
-void RenderAssets::Sweep(RenderDevice& device) {
+void RenderAssets::Sweep(RenderDevice& device, bool sameScene) {
     for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
         if (it->second.owner.expired()) {
             if (it->second.texture) device.DestroyTexture(it->second.texture);
@@ -247,10 +291,17 @@ void RenderAssets::Sweep(RenderDevice& device) {
         }
     }
     // Failed rasterisations are tried again in the next scene (the file may be back).
+    bool freedLarge = false;
     for (auto it = svgTextures_.begin(); it != svgTextures_.end();) {
-        if (it->second.failed) Free(it, device);
-        else ++it;
+        const bool large = !sameScene && it->second.bytes >= kLargeBytes;
+        if (it->second.failed || large) {
+            freedLarge = freedLarge || large;
+            Free(it, device);
+        } else {
+            ++it;
+        }
     }
+    if (freedLarge) ReturnFreeMemory();
     loadFrame_ = frame_;
     loadPending_ = true;
 }

@@ -42,6 +42,17 @@ public:
     // The SVG texture budget in screens' worth of RGBA8 pixels, and its floor in bytes.
     static constexpr float kBudgetScreens = 4.f;
     static constexpr size_t kMinBudgetBytes = size_t{16} << 20;
+    // Large SVG art (kProbeBytes and up) is first rasterised at 1/kSmoothFactor of its size
+    // (keeping at least kMinProbeTexels a side). When no two neighbouring texels of that
+    // differ by more than kSmoothStep (of 255) in any channel, the picture is a smooth one
+    // (gradients, glows) and that small raster is the texture: stretched by the device it
+    // looks the same. Anything with an edge is made at full size.
+    static constexpr int kSmoothFactor = 8;
+    static constexpr int kSmoothStep = 3;
+    static constexpr size_t kProbeBytes = size_t{1} << 20;
+    static constexpr int kMinProbeTexels = 32;
+    // SVG textures of this size and up are freed as soon as another scene is loaded.
+    static constexpr size_t kLargeBytes = size_t{1} << 20;
 
     RenderAssets() = default;
     RenderAssets(const RenderAssets&) = delete;
@@ -82,11 +93,20 @@ public:
     // on an output of `output` pixels (the size step, capped near the output's size).
     static glm::ivec2 RasterSize(glm::ivec2 natural, glm::vec2 screenPixels, glm::ivec2 output);
 
+    // Whether no two neighbouring pixels (across or down) of an RGBA8 image differ by more
+    // than `maxStep` in any channel.
+    static bool IsSmooth(const uint8_t* rgba, int width, int height, int maxStep);
+    // The size of a raster `factor` times smaller than `size` (at least kMinProbeTexels a
+    // side, else `size` itself).
+    static glm::ivec2 ProbeSize(glm::ivec2 size, int factor);
+
     // Called at every scene load: frees textures of pixel sprites nobody holds any more, and
     // marks the SVG textures drawn so far; those the new scene does not draw in its first
     // kSceneSettleFrames drawn frames are freed then (a scene coming back rasterises its art
-    // again).
-    void Sweep(RenderDevice& device);
+    // again). When another scene comes in (`sameScene` false), the large textures of the one
+    // left behind (kLargeBytes and up: backdrops, big pictures) go at once, before the new
+    // scene rasterises its own; a scene loaded again (a restart) keeps them.
+    void Sweep(RenderDevice& device, bool sameScene = false);
     // Frees every texture (the engine is ending).
     void Release(RenderDevice& device);
     size_t TextureCount() const { return svgTextures_.size() + pixelTextures_.size(); }
@@ -123,6 +143,8 @@ private:
     void FreeReplacedSteps(RenderDevice& device);
     void KeepUnderBudget(RenderDevice& device);
     void UpdateOutput(RenderDevice& device);
+    // Rasterises an SVG texture of `size`, or the small raster of smooth art; sets `bytes`.
+    TextureHandle MakeSvgTexture(RenderDevice& device, const SpriteData& sprite, glm::ivec2 size, size_t& bytes);
 
     std::unordered_map<std::string, std::shared_ptr<SpriteData>> svgs_;
     SvgMap svgTextures_;

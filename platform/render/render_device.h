@@ -40,6 +40,12 @@ public:
     virtual void UpdateTexture(TextureHandle texture, const uint8_t* rgba) = 0;
     // Rasterises an SVG file at the given pixel size; 0 when it cannot be read.
     virtual TextureHandle LoadSvg(const std::string& path, int width, int height) = 0;
+    // Rasterises an SVG file into RGBA8 pixels (rows from the top, straight alpha) without
+    // making a texture; false when it cannot (or the device does not rasterise at all).
+    virtual bool RasterizeSvg(const std::string& path, int width, int height, std::vector<uint8_t>& rgba) {
+        (void)path, (void)width, (void)height, (void)rgba;
+        return false;
+    }
     // Renders one line of text in white (tint it with vertex colours); sets `size`.
     virtual TextureHandle RenderText(const std::string& utf8, int pixelHeight, bool bold,
                                      glm::ivec2& size) = 0;

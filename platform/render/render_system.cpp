@@ -47,7 +47,9 @@ void RenderSystem::RemoveRenderer(Renderer& r) {
 }
 
 void RenderSystem::AfterSceneLoad() {
-    if (RenderDevice* d = Device()) assets_.Sweep(*d);
+    const int scene = engine_.ActiveSceneIndex();
+    if (RenderDevice* d = Device()) assets_.Sweep(*d, scene == lastScene_);
+    lastScene_ = scene;
 }
 
 void RenderSystem::Render() {

@@ -61,6 +61,7 @@ private:
     std::vector<MeshFace> faces_;
     uint64_t nextOrder_ = 0;
     size_t lastTriangles_ = 0;
+    int lastScene_ = -1;  // the scene of the last load
 };
 
 // Shows the frame once every system has drawn.

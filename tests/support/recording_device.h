@@ -2,7 +2,9 @@
 // A null render device that remembers what was drawn in the last frame: every triangle with
 // its texture, output-pixel corners and colour, and which textures were set to repeat.
 
+#include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/backend/null_backend.h"
@@ -43,6 +45,13 @@ public:
         NullRenderDevice::UpdateTexture(t, rgba);
         ++updates;
     }
+    // Pictures for RasterizeSvg: none by default (the cache then makes every texture at full
+    // size, as with a device that cannot rasterise into pixels).
+    bool RasterizeSvg(const std::string& path, int w, int h, std::vector<uint8_t>& rgba) override {
+        if (!rasterize) return false;
+        ++rasterizedProbes;
+        return rasterize(path, w, h, rgba);
+    }
     void SetTextureWrap(TextureHandle t, bool repeat) override {
         if (repeat) repeating.insert(t);
         else repeating.erase(t);
@@ -51,6 +60,8 @@ public:
     std::vector<DrawnTriangle> triangles;
     std::set<TextureHandle> repeating;
     int updates = 0;
+    std::function<bool(const std::string&, int, int, std::vector<uint8_t>&)> rasterize;
+    int rasterizedProbes = 0;
 };
 
 class RecordingBackend : public NullBackend {

@@ -8,6 +8,7 @@
 #include "platform/backend/sdl_backend.h"
 #include "platform/backend/sdl_render_device.h"
 #include "platform/core/log.h"
+#include "platform/render/render_assets.h"
 
 namespace pel::test {
 namespace {
@@ -223,6 +224,35 @@ TEST_F(SdlDevice, LargeSvgIsMadeInBandsWithoutSeams) {
             ASSERT_EQ(At(2, 99 - row), expected) << "texture row " << top + row;
         }
     }
+}
+
+TEST_F(SdlDevice, SvgRasterisesIntoPixelsInTheirColoursAndSmoothArtIsToldApart) {
+    // The smooth backdrops of the product and a picture with edges, rasterised as the sprite
+    // cache's probe does.
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(dev->RasterizeSvg(PELMORIX_SOURCE_DIR "/assets/sortit/background.svg", 36, 64, px));
+    ASSERT_EQ(px.size(), size_t{36} * 64 * 4);
+    // The top of the gradient is #3b2a8c, opaque.
+    EXPECT_NEAR(px[0], 0x3b, 3);
+    EXPECT_NEAR(px[1], 0x2a, 3);
+    EXPECT_NEAR(px[2], 0x8c, 3);
+    EXPECT_EQ(px[3], 255);
+    EXPECT_TRUE(RenderAssets::IsSmooth(px.data(), 36, 64, RenderAssets::kSmoothStep));
+    struct Art {
+        const char* file;
+        int w, h;  // in the art's own proportions, at the probe sizes the cache uses
+    };
+    for (const Art& a : {Art{"/assets/stackit/bg_dawn.svg", 256, 256}, Art{"/assets/lumberman/sky.svg", 32, 128},
+                         Art{"/assets/shell/menu_bg.svg", 32, 512}}) {
+        ASSERT_TRUE(dev->RasterizeSvg(std::string(PELMORIX_SOURCE_DIR) + a.file, a.w, a.h, px)) << a.file;
+        EXPECT_TRUE(RenderAssets::IsSmooth(px.data(), a.w, a.h, RenderAssets::kSmoothStep)) << a.file;
+    }
+    for (const Art& a : {Art{"/assets/gallery/star.svg", 96, 96}, Art{"/assets/other/dart_wall.svg", 96, 96},
+                         Art{"/assets/lumberman/hills.svg", 300, 100}}) {
+        ASSERT_TRUE(dev->RasterizeSvg(std::string(PELMORIX_SOURCE_DIR) + a.file, a.w, a.h, px)) << a.file;
+        EXPECT_FALSE(RenderAssets::IsSmooth(px.data(), a.w, a.h, RenderAssets::kSmoothStep)) << a.file;
+    }
+    EXPECT_FALSE(dev->RasterizeSvg("/nonexistent/file.svg", 8, 8, px));
 }
 
 TEST_F(SdlDevice, PicturesStillBeingMadeCanBeSizedFreedOrDrawnAtOnce) {

@@ -152,14 +152,14 @@ TEST_F(SpriteCacheBounds, TheArtOfASceneLeftBehindGoesOnceTheNextSceneIsIn) {
         AddCamera2D(s);
         s.Create("Star").Add<SpriteRenderer>([](SpriteRenderer& r) {
             r.sprite = Sprite::Load("gallery/star.svg");
-            r.size = {0.f, 2.5f};
+            r.size = {0.f, 1.f};  // small art (256 px): it waits for the new scene to settle
         });
     };
     Start(withStar, {1080, 1920}, [](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Badge").Add<SpriteRenderer>([](SpriteRenderer& r) {
             r.sprite = Sprite::Load("gallery/badge.svg");
-            r.size = {0.f, 2.5f};
+            r.size = {0.f, 1.f};  // small art (256 px): it waits for the new scene to settle
         });
     });
     Frame(3);
@@ -178,7 +178,7 @@ TEST_F(SpriteCacheBounds, ArtSharedByTwoScenesIsKeptAcrossTheSwitch) {
         AddCamera2D(s);
         s.Create("Star").Add<SpriteRenderer>([](SpriteRenderer& r) {
             r.sprite = Sprite::Load("gallery/star.svg");
-            r.size = {0.f, 2.5f};
+            r.size = {0.f, 1.f};  // small art (256 px): it waits for the new scene to settle
         });
     };
     Start(withStar, {1080, 1920}, withStar);
@@ -189,6 +189,116 @@ TEST_F(SpriteCacheBounds, ArtSharedByTwoScenesIsKeptAcrossTheSwitch) {
     Frame(6);
     EXPECT_EQ(Device().TexturesCreated(), 1u);
     EXPECT_EQ(Device().LiveTextures(), 1u);
+}
+
+// Pictures of w x h pixels: a vertical gradient over `levels` steps of brightness, or the
+// same with a hard-edged bar across the middle.
+std::vector<uint8_t> Picture(int w, int h, int levels, bool bar) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            const uint8_t v = static_cast<uint8_t>(40 + levels * y / std::max(1, h - 1));
+            const bool inBar = bar && y >= h / 2 && y < h / 2 + std::max(1, h / 10);
+            p[0] = inBar ? 250 : v, p[1] = v, p[2] = 90, p[3] = 255;
+        }
+    return px;
+}
+
+TEST(SmoothArt, NeighbouringTexelsDecide) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> pixels;
+        int w, h;
+        bool smooth;
+    } cases[] = {
+        {"a gentle gradient", Picture(32, 64, 100, false), 32, 64, true},
+        {"a steep gradient", Picture(32, 16, 200, false), 32, 16, false},
+        {"a gradient with a hard bar", Picture(32, 64, 100, true), 32, 64, false},
+        {"a flat colour", Picture(8, 8, 0, false), 8, 8, true},
+        {"one texel", Picture(1, 1, 0, false), 1, 1, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RenderAssets::IsSmooth(c.pixels.data(), c.w, c.h, RenderAssets::kSmoothStep), c.smooth) << c.what;
+    // An edge in alpha alone counts too (a shape on a clear ground).
+    std::vector<uint8_t> shape = Picture(16, 16, 0, false);
+    for (int x = 0; x < 16; ++x) shape[(8 * 16 + x) * 4 + 3] = 0;
+    EXPECT_FALSE(RenderAssets::IsSmooth(shape.data(), 16, 16, RenderAssets::kSmoothStep));
+    // The probe is an eighth of the size, never below a few dozen texels a side.
+    EXPECT_EQ(RenderAssets::ProbeSize({1152, 2048}, 8), glm::ivec2(144, 256));
+    EXPECT_EQ(RenderAssets::ProbeSize({128, 2048}, 8), glm::ivec2(32, 512));
+    EXPECT_EQ(RenderAssets::ProbeSize({40, 40}, 8), glm::ivec2(40, 40));
+}
+
+TEST_F(SpriteCacheBounds, ASmoothBackdropIsKeptAsItsSmallRasterAndArtWithEdgesAtFullSize) {
+    // A full-screen backdrop (1920 px tall: a 2048 texture, 16 MB at full size).
+    auto backdrop = [](SceneBuilder& s) {
+        AddCamera2D(s);
+        s.Create("Sky").Add<SpriteRenderer>([](SpriteRenderer& r) {
+            r.sprite = Sprite::Load("gallery/badge.svg");
+            r.size = {10.f, 10.f};
+            r.sortingOrder = -10;
+        });
+    };
+    for (bool withEdge : {false, true}) {
+        SCOPED_TRACE(withEdge ? "with an edge" : "smooth");
+        Start(backdrop);
+        Device().rasterize = [withEdge](const std::string&, int w, int h, std::vector<uint8_t>& rgba) {
+            rgba = Picture(w, h, 60, withEdge);
+            return true;
+        };
+        Frame(2);
+        ASSERT_EQ(Device().triangles.size(), 2u);
+        const glm::ivec2 tex = Device().TextureSize(Device().triangles[0].texture);
+        EXPECT_EQ(Device().rasterizedProbes, 1) << "one probe, at the first draw only";
+        if (withEdge) {
+            EXPECT_EQ(tex, glm::ivec2(2048, 2048));
+        } else {
+            EXPECT_EQ(tex, glm::ivec2(256, 256));
+            EXPECT_EQ(Render().Assets().SvgBytes(), size_t{256} * 256 * 4);
+        }
+    }
+    // Small art is never probed: it is made at its size.
+    Start([](SceneBuilder& s) {
+        AddCamera2D(s);
+        s.Create("Icon").Add<SpriteRenderer>([](SpriteRenderer& r) {
+            r.sprite = Sprite::Load("gallery/star.svg");
+            r.size = {1.f, 1.f};
+        });
+    });
+    Device().rasterize = [](const std::string&, int w, int h, std::vector<uint8_t>& rgba) {
+        rgba = Picture(w, h, 0, false);
+        return true;
+    };
+    Frame();
+    EXPECT_EQ(Device().rasterizedProbes, 0);
+    EXPECT_EQ(Device().TextureSize(Device().triangles[0].texture), glm::ivec2(256, 256));
+}
+
+TEST_F(SpriteCacheBounds, LargeArtGoesAtASwitchToAnotherSceneButStaysOverARestart) {
+    auto scene = [](SceneBuilder& s) {
+        AddCamera2D(s);
+        s.Create("Backdrop").Add<SpriteRenderer>([](SpriteRenderer& r) {
+            r.sprite = Sprite::Load("gallery/badge.svg");
+            r.size = {10.f, 10.f};  // 16 MB
+        });
+        s.Create("Icon").Add<SpriteRenderer>([](SpriteRenderer& r) {
+            r.sprite = Sprite::Load("gallery/star.svg");
+            r.size = {1.f, 1.f};    // small
+        });
+    };
+    Start(scene, {1080, 1920}, [](SceneBuilder& s) { AddCamera2D(s); });
+    Frame(3);
+    EXPECT_EQ(Device().LiveTextures(), 2u);
+    engine->LoadScene(0);  // the same scene again
+    Frame(4);
+    EXPECT_EQ(Device().TexturesCreated(), 2u) << "a restart rasterises nothing again";
+    engine->LoadScene(1);
+    Frame();
+    EXPECT_EQ(Device().LiveTextures(), 1u) << "the backdrop went at the switch, the icon waits";
+    EXPECT_EQ(Device().TextureSize(1), glm::ivec2(0)) << "the backdrop was the first texture";
+    Frame(int(RenderAssets::kSceneSettleFrames));
+    EXPECT_EQ(Device().LiveTextures(), 0u);
 }
 
 }  // namespace

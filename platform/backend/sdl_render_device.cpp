@@ -269,6 +269,18 @@ TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int h
         width = std::max(1, static_cast<int>(std::lround(view->width)));
         height = std::max(1, static_cast<int>(std::lround(view->height)));
     }
+    // Pictures in the making hold their bands beside the textures already made: past a few
+    // screens' worth of them, the oldest are finished first, so a scene's first frame with
+    // many large pictures does not hold all of them twice at once.
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    for (size_t inFlight = PendingBytes(); inFlight > 0 && inFlight + bytes > kMaxPendingBytes;) {
+        Slot* oldest = nullptr;
+        for (Slot& s : slots_)
+            if (s.pending && (!oldest || s.version < oldest->version)) oldest = &s;
+        if (!oldest) break;
+        inFlight -= static_cast<size_t>(oldest->width) * static_cast<size_t>(oldest->height) * 4;
+        Resolve(*oldest);
+    }
     // Exactly width x height (stretched when that is not the drawing's own shape), in bands
     // made side by side on worker threads for a large picture; each band goes straight into
     // its rows of the texture when the picture is first needed.
@@ -290,6 +302,13 @@ TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int h
     slot.pending = std::move(pending);
     slot.version = ++versionClock_;
     return NewSlot(std::move(slot));
+}
+
+size_t SdlRenderDevice::PendingBytes() const {
+    size_t bytes = 0;
+    for (const Slot& s : slots_)
+        if (s.pending) bytes += static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4;
+    return bytes;
 }
 
 void SdlRenderDevice::Resolve(Slot& slot) {
@@ -328,19 +347,17 @@ void SdlRenderDevice::Resolve(Slot& slot) {
 
 bool SdlRenderDevice::RasterizeSvg(const std::string& path, int width, int height, std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0) return false;
-    const std::string svg = ReadFile(path);
-    const std::optional<SvgViewBox> view = svg.empty() ? std::nullopt : ReadSvgViewBox(svg);
+    auto svg = std::make_shared<const std::string>(ReadFile(path));
+    const std::optional<SvgViewBox> view = svg->empty() ? std::nullopt : ReadSvgViewBox(*svg);
     if (!view) return false;
-    // The whole picture in one band, exactly as LoadSvg would make it at this size.
-    SDL_Surface* surface = RasteriseBand(svg, *view, width, height, 0, height);
-    if (!surface) return false;
-    bool ok = surface->w == width && surface->h == height;
-    if (ok) {
-        rgba.resize(static_cast<size_t>(width) * height * 4);
-        ok = SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
-                               SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4) == 0;
-    }
-    SDL_FreeSurface(surface);
+    // The whole picture in one band, exactly as LoadSvg would make it at this size (ABGR8888).
+    SvgBand band = RasteriseBand(svg, *view, width, height, 0, height);
+    if (!band.surface) return false;
+    SDL_Surface* s = band.surface;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    const bool ok = SDL_ConvertPixels(width, height, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ABGR8888,
+                                      rgba.data(), width * 4) == 0;
+    SDL_FreeSurface(s);
     return ok;
 }
 

@@ -101,6 +101,9 @@ private:
     TextureHandle NewSlot(Slot slot);
     // Waits for a pending picture and makes its texture (none when it could not be made).
     void Resolve(Slot& slot);
+    // Bytes of the textures of the pictures still being made, and how many may be in flight.
+    size_t PendingBytes() const;
+    static constexpr size_t kMaxPendingBytes = size_t{16} << 20;
     TextureHandle FromSurface(SDL_Surface* surface);
     const Slot* Find(TextureHandle t) const;
     Slot* Find(TextureHandle t) { return const_cast<Slot*>(std::as_const(*this).Find(t)); }

@@ -88,5 +88,41 @@ TEST_F(SdlAudioTest, PlaysPausesAndStopsOnTheMixerWithTheSameLogicAsWithoutADevi
     Stop();
 }
 
+TEST_F(SdlAudioTest, AClipIsPlayedWithoutACopyAndItsChunkGoesWithIt) {
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Start(Speakers(2));
+    auto device = OpenSdlAudio();
+    if (!device) GTEST_SKIP() << "SDL_mixer could not open even the dummy driver";
+    AudioDevice* mixer = device.get();
+    engine->System<AudioSystem>().SetDevice(std::move(device));
+    Step();
+    auto& a = *Find("speaker0")->Get<AudioSource>();
+    auto& b = *Find("speaker1")->Get<AudioSource>();
+    // Played while its source holds it; once stopped and let go, nothing keeps the clip.
+    std::weak_ptr<const AudioClip> gone;
+    {
+        AudioClipPtr clip = ClipOf(1.f);
+        gone = clip;
+        a.clip = clip;
+    }
+    a.Play();
+    EXPECT_TRUE(mixer->Active(a.DeviceVoice()));
+    EXPECT_FALSE(gone.expired()) << "a playing clip is held";
+    a.Stop();
+    a.clip.reset();
+    EXPECT_TRUE(gone.expired()) << "the device's cache does not keep a clip alive";
+    // Other clips play on, twice each (from the cache the second time), with the freed
+    // clip's chunk dropped on the way (under the sanitizers, any read of it would show).
+    for (int i = 0; i < 2; ++i) {
+        for (float seconds : {0.5f, 0.7f}) {
+            b.clip = ClipOf(seconds);
+            b.Play();
+            EXPECT_TRUE(mixer->Active(b.DeviceVoice()));
+            Step();
+            b.Stop();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -60,7 +60,9 @@ void Image::Draw(UiPainter& painter) {
     if (shadow && !wantsPicture) {
         glm::vec4 sc = shadowColor;
         sc.a *= color.a;
-        painter.Shadow(box, radius, shadowOffset, shadowBlur, sc);
+        // The shape drawn over it: the border ring's colour first when there is one.
+        const float cover = borderWidth > 0.f ? borderColor.a : color.a;
+        painter.Shadow(box, radius, shadowOffset, shadowBlur, sc, cover);
     }
     TextureHandle tex = texture;
     glm::vec2 natural(0.f);

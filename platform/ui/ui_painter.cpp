@@ -41,7 +41,8 @@ void UiPainter::Quad(UiBox b, glm::vec4 color, TextureHandle texture, UiUv uv) {
     device_.DrawTriangles(texture, v, 4, idx, 6);
 }
 
-void UiPainter::NineSlice(UiBox b, float border, glm::vec4 color, TextureHandle texture, float uvBorder) {
+void UiPainter::NineSlice(UiBox b, float border, glm::vec4 color, TextureHandle texture, float uvBorder,
+                          bool skipCentre) {
     if (b.width <= 0.f || b.height <= 0.f) return;
     const glm::vec4 c = Tinted(color);
     if (c.a <= 0.f) return;
@@ -94,6 +95,7 @@ void UiPainter::NineSlice(UiBox b, float border, glm::vec4 color, TextureHandle 
         }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
+            if (skipCentre && i == 1 && j == 1) continue;
             const int a = j * 4 + i;
             for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) idx.push_back(k);
         }
@@ -116,7 +118,7 @@ void UiPainter::RoundedRect(UiBox b, float radius, glm::vec4 color) {
     NineSlice(g, radius + grow, color, t.texture, t.UvBorder());
 }
 
-void UiPainter::Shadow(UiBox b, float radius, glm::vec2 offset, float blur, glm::vec4 color) {
+void UiPainter::Shadow(UiBox b, float radius, glm::vec2 offset, float blur, glm::vec4 color, float coverAlpha) {
     if (blur <= 0.f) {
         UiBox s{b.x + offset.x, b.y + offset.y, b.width, b.height};
         RoundedRect(s, radius, color);
@@ -129,7 +131,22 @@ void UiPainter::Shadow(UiBox b, float radius, glm::vec2 offset, float blur, glm:
     const float scale = pixelsPerUnit_ > 0.f ? 1.f / pixelsPerUnit_ : 1.f;
     const float grow = static_cast<float>(bpx) * scale;
     UiBox s{b.x + offset.x - grow, b.y + offset.y - grow, b.width + 2.f * grow, b.height + 2.f * grow};
-    NineSlice(s, static_cast<float>(t.border) * scale, color, t.texture, t.UvBorder());
+    const float border = static_cast<float>(t.border) * scale;
+    // The shadow's middle piece under an opaque shape is never seen (a tile's lip covers
+    // most of its shadow): left out, with a pixel and a half to spare for the shape's soft
+    // edge and the pieces' rounding to pixels. Inside the shape means inside its box, away
+    // from the rounded corners along one of the two directions.
+    bool hidden = false;
+    if (coverAlpha * tint_.a >= 1.f) {
+        const float m = 1.5f * scale;
+        const float x0 = s.x + border, x1 = s.x + s.width - border, y0 = s.y + border, y1 = s.y + s.height - border;
+        auto within = [](float lo, float hi, float from, float to) { return lo >= from && hi <= to; };
+        const float bx1 = b.x + b.width, by1 = b.y + b.height;
+        hidden = x1 > x0 && y1 > y0 &&
+                 ((within(x0, x1, b.x + radius + m, bx1 - radius - m) && within(y0, y1, b.y + m, by1 - m)) ||
+                  (within(x0, x1, b.x + m, bx1 - m) && within(y0, y1, b.y + radius + m, by1 - radius - m)));
+    }
+    NineSlice(s, border, color, t.texture, t.UvBorder(), hidden);
 }
 
 }  // namespace pel

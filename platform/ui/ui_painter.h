@@ -49,11 +49,15 @@ public:
     // A quad covering `box` (local units); texture 0 draws flat colour.
     void Quad(UiBox box, glm::vec4 color, TextureHandle texture = 0, UiUv uv = {});
     // A nine-sliced quad: `border` local units of each edge come from `uvBorder` of the texture.
-    void NineSlice(UiBox box, float border, glm::vec4 color, TextureHandle texture, float uvBorder);
+    // `skipCentre`: the middle piece is left out (something opaque covers it).
+    void NineSlice(UiBox box, float border, glm::vec4 color, TextureHandle texture, float uvBorder,
+                   bool skipCentre = false);
     // Rounded rectangle (radius in local units; 0 draws a plain rectangle).
     void RoundedRect(UiBox box, float radius, glm::vec4 color);
     // A blurred rounded rectangle under `box`: offset and blur in local units.
-    void Shadow(UiBox box, float radius, glm::vec2 offset, float blur, glm::vec4 color);
+    // `coverAlpha`: the opacity of the shape of `box` and `radius` drawn right after over the
+    // shadow (0 for none); the part of the shadow a fully opaque one hides is not drawn.
+    void Shadow(UiBox box, float radius, glm::vec2 offset, float blur, glm::vec4 color, float coverAlpha = 0.f);
 
 private:
     glm::vec4 Tinted(glm::vec4 c) const {

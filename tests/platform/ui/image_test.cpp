@@ -93,6 +93,36 @@ TEST_F(ImagePictures, SvgArtIsMadeAtExactlyThePixelsItCovers) {
     EXPECT_TRUE(Has(LiveSizes(Device()), {120, 120}));
 }
 
+TEST_F(ImagePictures, AShadowsMiddleUnderAnOpaqueShapeIsNotDrawn) {
+    // A raised tile: its lip covers the middle of its soft shadow, which is left out; through
+    // a translucent tile the whole shadow shows.
+    struct Case {
+        float alpha;
+        float border;
+        uint64_t shadowPieces;
+    } cases[] = {{1.f, 0.f, 8}, {0.6f, 0.f, 9}, {0.6f, 6.f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        StartScene([c](SceneBuilder& b) {
+            Entity& e = PlaceImage(CreateCanvas(b.GetEngine(), "Canvas"), "Tile", {540.f, 960.f}, {300.f, 360.f});
+            Image& i = *e.Get<Image>();
+            i.shape = Image::Shape::RoundedRect;
+            i.cornerRadius = 40.f;
+            i.color = {1.f, 1.f, 1.f, c.alpha};
+            i.borderWidth = c.border;
+            i.borderColor = {0.f, 0.f, 0.f, 1.f};
+            i.shadow = true;
+            i.shadowBlur = 24.f;
+            i.shadowOffset = {0.f, -12.f};
+        });
+        Step();
+        const uint64_t before = Device().trianglesDrawn;
+        Step();
+        const uint64_t shapes = c.border > 0.f ? 2 : 1;  // nine pieces each
+        EXPECT_EQ(Device().trianglesDrawn - before, 2 * (c.shadowPieces + 9 * shapes));
+    }
+}
+
 TEST_F(ImagePictures, AMissingSvgLogsAndDrawsNothing) {
     StartScene([](SceneBuilder& b) {
         Entity& e = CreateImage(CreateCanvas(b.GetEngine(), "Canvas"), "Broken", {1.f, 1.f, 1.f, 1.f});

@@ -489,26 +489,33 @@ void SdlRenderDevice::DrawRecorded() {
 bool SdlRenderDevice::DrawChangedArea() {
     if (!partialExact_ || !targetValid_ || !target_ || targetSize_ != glm::max(OutputSize(), glm::ivec2(1)))
         return false;
-    const std::optional<ClipRect> area = frame_.ChangedArea(shown_);
+    // A few boxes: each is cleared and the whole list drawn again clipped to it.
+    constexpr size_t kMostAreas = 4;
+    if (!frame_.ChangedAreas(shown_, areas_, kMostAreas)) return false;
+    double covered = 0.0;
+    for (const ClipRect& a : areas_) covered += double(a.width) * a.height;
     // Past half the screen one whole redraw costs about the same.
-    if (!area || 2.0 * area->width * area->height > double(targetSize_.x) * targetSize_.y) return false;
+    if (2.0 * covered > double(targetSize_.x) * targetSize_.y) return false;
     ++rendered_;
     ++partial_;
     immediate_ = true;
     targetValid_ = false;
-    if (area->width == 0 || area->height == 0) return true;  // what changed is off the screen
+    if (areas_.empty()) return true;  // what changed is off the screen
     SDL_SetRenderTarget(renderer_, target_);
     frameHeight_ = targetSize_.y;
-    region_ = area;
-    ClipNow(std::nullopt);
     const glm::vec4 c = frame_.ClearColor();
-    const SDL_Rect r{area->x, frameHeight_ - (area->y + area->height), area->width, area->height};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderFillRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    drawBlending_ = true;
-    Replay();
+    for (const ClipRect& area : areas_) {
+        region_ = area;
+        ClipNow(std::nullopt);
+        const SDL_Rect r{area.x, frameHeight_ - (area.y + area.height), area.width, area.height};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        drawBlending_ = false;
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        drawBlending_ = true;
+        Replay();
+    }
     region_.reset();
     ClipNow(std::nullopt);
     return true;
@@ -516,6 +523,14 @@ bool SdlRenderDevice::DrawChangedArea() {
 
 void SdlRenderDevice::Replay() {
     for (const DrawCommand& c : frame_.Commands()) {
+        if (region_ && (c.kind == DrawCommand::Kind::Triangles || c.kind == DrawCommand::Kind::Lines)) {
+            // Nothing of it inside the area being drawn (a pixel to spare for rounding).
+            const glm::vec4 b = frame_.Bounds(c);
+            const ClipRect& r = *region_;
+            if (b.z < float(r.x) - 1.f || b.x > float(r.x + r.width) + 1.f || b.w < float(r.y) - 1.f ||
+                b.y > float(r.y + r.height) + 1.f)
+                continue;
+        }
         switch (c.kind) {
             case DrawCommand::Kind::Triangles:
                 TrianglesNow(Find(c.texture), frame_.Vertices(c), static_cast<int>(c.count), frame_.Indices(c),

@@ -8,7 +8,7 @@
 // kept frame after it was exposed or regained focus, the frame is drawn again after a size
 // change or a lost render target, and nothing is drawn while the window is hidden or minimised.
 // On GPU renderers a frame that changed over a small part of the screen is drawn in that part
-// only (DrawList::ChangedArea).
+// only (DrawList::ChangedAreas).
 // A texture changed or destroyed during a frame that already drew it, or reading the pixels
 // in the middle of a frame, draws what was recorded so far at once and the rest as it comes.
 
@@ -167,6 +167,7 @@ private:
     // GPU renderers; SDL's software renderer copies clipped rectangles its own way.
     bool partialExact_ = false;
     std::optional<ClipRect> region_;
+    std::vector<ClipRect> areas_;     // the changed areas of the frame being drawn
     bool clipEmpty_ = false;  // the clip in force covers no pixel  // while drawing a changed area: every clip stays inside it
     uint64_t versionClock_ = 0;
 

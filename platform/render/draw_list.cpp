@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace pel {
@@ -113,32 +114,79 @@ glm::vec4 DrawList::Bounds(const DrawCommand& c) const {
     return {lo.x, lo.y, hi.x, hi.y};
 }
 
-std::optional<ClipRect> DrawList::ChangedArea(const DrawList& before) const {
+namespace {
+int64_t Area(const ClipRect& r) { return int64_t(r.width) * r.height; }
+
+ClipRect Union(const ClipRect& a, const ClipRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const ClipRect& a, const ClipRect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+
+// Merges boxes that touch or overlap, then the pairs that grow least, until at most `most`.
+void Merge(std::vector<ClipRect>& boxes, size_t most) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
+                if (Overlap(boxes[i], boxes[j])) {
+                    boxes[i] = Union(boxes[i], boxes[j]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+    }
+    while (boxes.size() > std::max<size_t>(most, 1)) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const int64_t growth = Area(Union(boxes[i], boxes[j])) - Area(boxes[i]) - Area(boxes[j]);
+                if (growth < best) best = growth, bi = i, bj = j;
+            }
+        boxes[bi] = Union(boxes[bi], boxes[bj]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+}
+}  // namespace
+
+bool DrawList::ChangedAreas(const DrawList& before, std::vector<ClipRect>& areas, size_t most) const {
+    areas.clear();
     if (clearColor_ != before.clearColor_ || outputSize_ != before.outputSize_ ||
         commands_.size() != before.commands_.size())
-        return std::nullopt;
-    glm::vec2 lo(INFINITY), hi(-INFINITY);
+        return false;
+    const float maxX = static_cast<float>(outputSize_.x), maxY = static_cast<float>(outputSize_.y);
     for (size_t i = 0; i < commands_.size(); ++i) {
         const DrawCommand& mine = commands_[i];
         const DrawCommand& theirs = before.commands_[i];
         if (SameCommand(mine, before, theirs)) continue;
         // A clip that moved changes what every later command shows.
-        if (mine.kind != DrawCommand::Kind::Triangles && mine.kind != DrawCommand::Kind::Lines) return std::nullopt;
-        if (theirs.kind != DrawCommand::Kind::Triangles && theirs.kind != DrawCommand::Kind::Lines) return std::nullopt;
+        if (mine.kind != DrawCommand::Kind::Triangles && mine.kind != DrawCommand::Kind::Lines) return false;
+        if (theirs.kind != DrawCommand::Kind::Triangles && theirs.kind != DrawCommand::Kind::Lines) return false;
         for (const glm::vec4 b : {Bounds(mine), before.Bounds(theirs)}) {
             if (b.z < b.x || b.w < b.y) continue;
-            lo = glm::min(lo, glm::vec2(b.x, b.y));
-            hi = glm::max(hi, glm::vec2(b.z, b.w));
+            // Whole pixels, one more on each side for rounding at the edges, on the screen.
+            const int x0 = static_cast<int>(std::floor(std::clamp(b.x - 1.f, 0.f, maxX)));
+            const int y0 = static_cast<int>(std::floor(std::clamp(b.y - 1.f, 0.f, maxY)));
+            const int x1 = static_cast<int>(std::ceil(std::clamp(b.z + 1.f, 0.f, maxX)));
+            const int y1 = static_cast<int>(std::ceil(std::clamp(b.w + 1.f, 0.f, maxY)));
+            if (x1 <= x0 || y1 <= y0) continue;
+            areas.push_back({x0, y0, x1 - x0, y1 - y0});
+            // Many scattered changes: one box round them all is as good.
+            if (areas.size() > 64) Merge(areas, 1);
         }
     }
-    if (hi.x < lo.x || hi.y < lo.y) return ClipRect{0, 0, 0, 0};
-    // Whole pixels, one more on each side for rounding at the edges.
-    const float maxX = static_cast<float>(outputSize_.x), maxY = static_cast<float>(outputSize_.y);
-    const int x0 = static_cast<int>(std::floor(std::clamp(lo.x - 1.f, 0.f, maxX)));
-    const int y0 = static_cast<int>(std::floor(std::clamp(lo.y - 1.f, 0.f, maxY)));
-    const int x1 = static_cast<int>(std::ceil(std::clamp(hi.x + 1.f, 0.f, maxX)));
-    const int y1 = static_cast<int>(std::ceil(std::clamp(hi.y + 1.f, 0.f, maxY)));
-    return ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    Merge(areas, most);
+    return true;
+}
+
+std::optional<ClipRect> DrawList::ChangedArea(const DrawList& before) const {
+    std::vector<ClipRect> areas;
+    if (!ChangedAreas(before, areas, 1)) return std::nullopt;
+    return areas.empty() ? ClipRect{0, 0, 0, 0} : areas.front();
 }
 
 }  // namespace pel

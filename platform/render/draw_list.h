@@ -47,6 +47,14 @@ public:
     // covers in either; empty (0 x 0) when nothing differs. Nothing when they do not draw alike,
     // so only a whole redraw will do.
     std::optional<ClipRect> ChangedArea(const DrawList& before) const;
+    // The same as up to `most` boxes (empty when nothing on the screen differs): boxes that
+    // touch are joined, then those whose joining adds the least. False when the frames do not
+    // draw alike.
+    bool ChangedAreas(const DrawList& before, std::vector<ClipRect>& areas, size_t most) const;
+
+    // Bounding box of what a drawing command covers in pixels: min x, min y, max x, max y
+    // (empty, max < min, for clips and empty geometry).
+    glm::vec4 Bounds(const DrawCommand& c) const;
 
     glm::vec4 ClearColor() const { return clearColor_; }
     glm::ivec2 OutputSize() const { return outputSize_; }
@@ -57,8 +65,6 @@ public:
 
 private:
     bool SameCommand(const DrawCommand& mine, const DrawList& other, const DrawCommand& theirs) const;
-    // Bounding box of what a command covers: min x, min y, max x, max y (empty when max < min).
-    glm::vec4 Bounds(const DrawCommand& c) const;
 
     glm::vec4 clearColor_{0.f};
     glm::ivec2 outputSize_{0};

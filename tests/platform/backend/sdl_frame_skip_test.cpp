@@ -357,6 +357,8 @@ void DrawLayers(SdlRenderDevice& dev, TextureHandle picture, TextureHandle tiles
     const glm::vec2 line[3] = {{5, 95}, {100, 70}, {195, 95}};
     dev.DrawLines(line, 3, {1, 1, 1, 0.5f}, 3.f);
     p.Quad(0, {150, 0}, {200, 30}, {0, 0, 0, 0.5f});
+    const float x2 = 180.f - 3.1f * static_cast<float>(frame);                 // a second mover, far off
+    p.Quad(tiles, {x2, 3.25f}, {x2 + 9.5f, 12.75f}, {1, 0.5f, 1, 0.7f});
     dev.Present();
 }
 
@@ -455,14 +457,20 @@ TEST(FrameSkipWindow, AMovingSceneDrawnByChangedAreasEndsOnTheSamePixels) {
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     LeakChecksOff leaks;
     Log::SetStderr(false);
-    uint64_t partial = 0, none = 0;
-    const auto changedOnly = RunScene(8, false, partial);  // Rirov Evo: the cat bouncing
-    const auto whole = RunScene(8, true, none);
+    // Rirov Evo: the cat bouncing; Lumberman: clouds, the tree and the lumberman far apart.
+    for (int scene : {8, 1}) {
+        uint64_t partial = 0, none = 0;
+        const auto changedOnly = RunScene(scene, false, partial);
+        const auto whole = RunScene(scene, true, none);
+        if (changedOnly.empty()) {
+            Log::SetStderr(true);
+            GTEST_SKIP() << "no GPU renderer on this display";
+        }
+        EXPECT_GT(partial, 10u) << "scene " << scene;
+        EXPECT_EQ(none, 0u) << "scene " << scene;
+        EXPECT_TRUE(changedOnly == whole) << "scene " << scene;
+    }
     Log::SetStderr(true);
-    if (changedOnly.empty()) GTEST_SKIP() << "no GPU renderer on this display";
-    EXPECT_GT(partial, 10u);
-    EXPECT_EQ(none, 0u);
-    EXPECT_TRUE(changedOnly == whole);
 }
 
 }  // namespace

@@ -113,6 +113,34 @@ TEST(DrawList, TheChangedAreaCoversWhatMovedBeforeAndAfter) {
     EXPECT_EQ(line.Record().ChangedArea(before), (ClipRect{0, 0, 155, 55}));
 }
 
+TEST(DrawList, ChangesFarApartMakeSeparateAreasAndTouchingOnesJoin) {
+    const Frame base;
+    const DrawList before = base.Record();
+    std::vector<ClipRect> areas;
+    Frame two = base;
+    two.quad[0].color.b = 1.f;   // 10..50 x 10..40
+    two.line[2].x = 160.f;       // the line: 0..160 x 0..50, 2 wide: overlaps the quad
+    ASSERT_TRUE(two.Record().ChangedAreas(before, areas, 4));
+    ASSERT_EQ(areas.size(), 1u) << "overlapping boxes join";
+    EXPECT_EQ(areas[0], (ClipRect{0, 0, 163, 53}));
+
+    Frame apart = base;
+    apart.size = {1000, 1000};
+    for (Vertex& v : apart.quad) v.position += glm::vec2(800.f, 800.f);  // 810..850 x 810..840
+    apart.triangle[0].color.r = 1.f;                                      // 0..20 x 0..20
+    Frame apartBefore = base;
+    apartBefore.size = {1000, 1000};
+    for (Vertex& v : apartBefore.quad) v.position += glm::vec2(790.f, 800.f);
+    ASSERT_TRUE(apart.Record().ChangedAreas(apartBefore.Record(), areas, 4));
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0], (ClipRect{799, 809, 52, 32}));  // old (800..840) and new place joined
+    EXPECT_EQ(areas[1], (ClipRect{0, 0, 21, 21}));
+    ASSERT_TRUE(apart.Record().ChangedAreas(apartBefore.Record(), areas, 1));
+    ASSERT_EQ(areas.size(), 1u) << "one box round both when only one is wanted";
+    EXPECT_EQ(areas[0], (ClipRect{0, 0, 851, 841}));
+    EXPECT_EQ(apart.Record().ChangedArea(apartBefore.Record()), areas[0]);
+}
+
 TEST(DrawList, FramesThatDoNotDrawAlikeHaveNoChangedArea) {
     struct Case {
         std::string what;

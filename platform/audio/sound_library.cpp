@@ -379,8 +379,9 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
         return it->second.clip;
     }
     if (auto it = Pending().find(name); it != Pending().end()) {
-        AudioClipPtr clip = it->second.get();
-        Pending().erase(it);
+        std::future<AudioClipPtr> made = std::move(it->second);
+        Pending().erase(it);  // before waiting: a clip that failed is made again when next asked
+        AudioClipPtr clip = made.get();
         cache.emplace(std::string(name), Cached{clip, ++askClock});
         return clip;
     }

@@ -1,5 +1,7 @@
 #include "app/process_memory.h"
 
+#include "platform/core/memory_release.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #endif
 
 extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
 
 namespace pel {
 
@@ -31,6 +34,11 @@ ProcessMemory ReadProcessMemory() {
 #endif
     }
     return m;
+}
+
+void ReleaseCachedMemory() {
+    if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
+    ReturnFreeMemory();
 }
 
 }  // namespace pel

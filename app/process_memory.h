@@ -15,4 +15,9 @@ struct ProcessMemory {
 
 ProcessMemory ReadProcessMemory();
 
+// Hands memory the allocator holds free (caches of finished threads, trimmed heap tops) back to
+// the system, so a reading of the resident set shows what the program keeps rather than how its
+// allocator happened to spread the last frames over threads.
+void ReleaseCachedMemory();
+
 }  // namespace pel

@@ -279,6 +279,7 @@ int RunThrash(const AppOptions& o) {
                     break;
                 }
             }
+            ReleaseCachedMemory();
             RoundFigures now{ReadProcessMemory(), CountLiveEntities(*engine)};
             if (round == 1) first = now;
             last = now;

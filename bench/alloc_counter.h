@@ -11,6 +11,9 @@ inline std::atomic<uint64_t> allocations{0};
 inline uint64_t AllocCount() { return allocations.load(std::memory_order_relaxed); }
 }  // namespace pel::bench
 
+// GCC cannot see that every operator new here takes its memory from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     pel::bench::allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -21,3 +24,4 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop

@@ -10,11 +10,7 @@ namespace {
 
 template <class V>
 V Blend(const V& a, const V& b, float t) {
-    if constexpr (std::is_same_v<V, std::string>) {
-        return t < 1.f ? a : b;
-    } else {
-        return a + (b - a) * t;
-    }
+    return a + (b - a) * t;
 }
 
 template <class V>
@@ -31,10 +27,23 @@ public:
     float End() const override { return keys_.empty() ? 0.f : keys_.back().time; }
     void Apply(Entity& target, float time) const override {
         if (keys_.empty() || !set_) return;
-        set_(target, ValueAt(time));
+        // Names (sprite swaps) are handed over as the key's own string: sampling a playing
+        // animation copies nothing.
+        if constexpr (std::is_same_v<V, std::string>) set_(target, StepValueAt(time));
+        else set_(target, ValueAt(time));
     }
 
 private:
+    // The value of the key in force at `time` (each key holds until the next).
+    const V& StepValueAt(float time) const {
+        if (time <= keys_.front().time) return keys_.front().value;
+        if (time >= keys_.back().time) return keys_.back().value;
+        auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                     [](float t, const Keyframe<V>& k) { return t < k.time; });
+        if (next->time - (next - 1)->time <= 0.f) return next->value;
+        return (next - 1)->value;
+    }
+
     V ValueAt(float time) const {
         if (time <= keys_.front().time) return keys_.front().value;
         if (time >= keys_.back().time) return keys_.back().value;

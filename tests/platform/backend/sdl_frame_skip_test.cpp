@@ -16,10 +16,8 @@
 #include "platform/backend/sdl_synthetic_events.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "tests/support/real_window.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace pel::test {
 namespace {
@@ -242,33 +240,8 @@ TEST(IdleMenu, DrawsNothingOnceSettled) {
     Log::SetStderr(true);
 }
 
-// X11 and D-Bus keep allocations past shutdown that LeakSanitizer would report.
-struct LeakChecksOff {
-#if defined(__SANITIZE_ADDRESS__)
-    LeakChecksOff() { __lsan_disable(); }
-    ~LeakChecksOff() { __lsan_enable(); }
-#endif
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(FrameSkipWindow, ExposedWindowsShowTheFrameAgainAndHiddenOnesDrawNothing) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     LeakChecksOff leaks;
     Log::SetStderr(false);
@@ -388,8 +361,7 @@ std::vector<std::vector<uint8_t>> RunLayers(bool wholeFrames, uint64_t& partial)
 }
 
 TEST(FrameSkipWindow, DrawingOnlyTheChangedAreaGivesTheSamePixelsAsDrawingItAll) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     LeakChecksOff leaks;
     Log::SetStderr(false);
@@ -452,8 +424,7 @@ std::vector<uint8_t> RunScene(int scene, bool wholeFrames, uint64_t& partial) {
 }
 
 TEST(FrameSkipWindow, AMovingSceneDrawnByChangedAreasEndsOnTheSamePixels) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     LeakChecksOff leaks;
     Log::SetStderr(false);

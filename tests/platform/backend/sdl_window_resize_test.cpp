@@ -18,10 +18,8 @@
 #include "platform/core/play_area.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/support/frame_probe.h"
+#include "tests/support/real_window.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace pel::test {
 namespace {
@@ -44,32 +42,8 @@ TEST(SdlPixels, WindowPointsMapToTheMiddleOfTheirDrawablePixels) {
     }
 }
 
-struct LeakChecksOff {
-#if defined(__SANITIZE_ADDRESS__)
-    LeakChecksOff() { __lsan_disable(); }
-    ~LeakChecksOff() { __lsan_enable(); }
-#endif
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(SdlWindowResize, AGameGoesOnInTheNewShapeWithItsInterfaceLaidOutAgain) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     LeakChecksOff leaks;
     Log::SetStderr(false);

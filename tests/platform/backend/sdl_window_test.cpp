@@ -13,42 +13,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "tests/support/frame_probe.h"
+#include "tests/support/real_window.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace pel::test {
 namespace {
 
-// X11 and D-Bus keep allocations past shutdown that LeakSanitizer would report; the same
-// backend code runs leak-checked in the headless tests.
-struct LeakChecksOff {
-#if defined(__SANITIZE_ADDRESS__)
-    LeakChecksOff() { __lsan_disable(); }
-    ~LeakChecksOff() { __lsan_enable(); }
-#endif
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(SdlWindow, DrawsSixtyFramesAndReadsTheLastBack) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     LeakChecksOff leaks;
     Log::SetStderr(false);

@@ -1,0 +1,48 @@
+#pragma once
+// For tests that open a real window on an X display (Xvfb in `make test`).
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace pel::test {
+
+// X11 and D-Bus keep allocations past shutdown that LeakSanitizer would report; the same
+// backend code runs leak-checked in the headless tests.
+struct LeakChecksOff {
+#if defined(__SANITIZE_ADDRESS__)
+    LeakChecksOff() { __lsan_disable(); }
+    ~LeakChecksOff() { __lsan_enable(); }
+#endif
+};
+
+// Sets an environment variable for the scope, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// True when there is an X display to open windows on.
+inline bool HaveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+}  // namespace pel::test

@@ -1,9 +1,14 @@
 #pragma once
 // For tests that open a real window on an X display (Xvfb in `make test`).
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+
+#include "platform/backend/sdl_backend.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -43,6 +48,17 @@ private:
 inline bool HaveDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display && *display;
+}
+
+// Opens a window backend. A busy X server (many tests opening windows at once) now and then
+// refuses a connection for a moment, so a failed open is tried again a few times.
+inline std::unique_ptr<SdlBackend> OpenWindow(const SdlBackendOptions& options, std::string& error) {
+    for (int attempt = 0;; ++attempt) {
+        error.clear();
+        if (auto backend = SdlBackend::Create(options, error)) return backend;
+        if (attempt == 9) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 }
 
 }  // namespace pel::test

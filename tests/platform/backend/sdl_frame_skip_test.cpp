@@ -250,7 +250,7 @@ TEST(FrameSkipWindow, ExposedWindowsShowTheFrameAgainAndHiddenOnesDrawNothing) {
         o.width = 200;
         o.height = 100;
         std::string error;
-        auto backend = SdlBackend::Create(o, error);
+        auto backend = OpenWindow(o, error);
         ASSERT_TRUE(backend) << error;
         SdlRenderDevice& dev = backend->Device();
         Painter p(dev);
@@ -309,7 +309,7 @@ std::unique_ptr<SdlBackend> GpuWindow(int width, int height) {
     o.width = width;
     o.height = height;
     std::string error;
-    auto backend = SdlBackend::Create(o, error);
+    auto backend = OpenWindow(o, error);
     EXPECT_TRUE(backend) << error;
     if (backend && backend->Device().DriverName() == "software") return nullptr;
     return backend;

@@ -52,7 +52,7 @@ TEST(SdlWindowResize, AGameGoesOnInTheNewShapeWithItsInterfaceLaidOutAgain) {
         o.width = 540;
         o.height = 960;
         std::string error;
-        auto backend = SdlBackend::Create(o, error);
+        auto backend = OpenWindow(o, error);
         ASSERT_TRUE(backend) << error;
         EngineOptions eo;
         eo.fixedDt = 1.0 / 60.0;

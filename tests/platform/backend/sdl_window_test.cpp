@@ -29,7 +29,7 @@ TEST(SdlWindow, DrawsSixtyFramesAndReadsTheLastBack) {
         o.width = 540;
         o.height = 960;
         std::string error;
-        auto backend = SdlBackend::Create(o, error);
+        auto backend = OpenWindow(o, error);
         ASSERT_TRUE(backend) << error;
         EXPECT_FALSE(backend->Headless());
         EXPECT_EQ(backend->WindowSize(), glm::ivec2(540, 960));

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <new>
+#include <semaphore>
 #include <system_error>
 #include <thread>
 
@@ -44,7 +47,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (TTF_Init() == 0) fontsReady_ = true;
     else Log::Error("text rendering unavailable: {}", TTF_GetError());
-    partialExact_ = DriverName() != "software";
+    software_ = DriverName() == "software";
+    partialExact_ = !software_;
     slots_.reserve(256);
     sdlVertices_.reserve(4096);
     split_.reserve(1024);
@@ -228,15 +232,55 @@ SvgBand RasteriseBand(const std::shared_ptr<const std::string>& svg, SvgViewBox 
     return out;
 }
 
-// How many bands a picture of `pixels` is made in: one thread per band of at least this many
-// pixels, as many as there are cores (the rasteriser's cost is about its pixel count).
-constexpr int kPixelsPerBand = 48 * 1024;
-constexpr int kMaxBands = 8;
+// A picture is made in bands of rows of at least this many pixels, a few bands at a time on
+// up to kMaxWorkers worker threads: each band goes into the picture's pixels as soon as it is
+// rasterised, so what is in flight beside the picture is a few bands of half a megabyte, not
+// the whole picture again (the rasteriser's cost is about its pixel count).
+constexpr int kPixelsPerBand = 128 * 1024;
+constexpr int kMaxWorkers = 4;
+// Bands being rasterised at once over all pictures in the making (a scene's first frame starts
+// several): a worker waits for its turn before each band.
+std::counting_semaphore<kMaxWorkers> bandTurns(kMaxWorkers);
 int BandCount(int width, int height) {
     const long long pixels = static_cast<long long>(width) * height;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const long long wanted = std::clamp<long long>(pixels / kPixelsPerBand, 1, std::min(kMaxBands, cores));
+    const long long wanted = std::max<long long>(1, pixels / kPixelsPerBand);
     return static_cast<int>(std::min<long long>(wanted, std::max(1, height / 16)));
+}
+int WorkerCount(int bands) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::min({bands, cores, kMaxWorkers});
+}
+
+// What one worker made of its bands: whether all their texels are opaque, or the first error.
+struct BandsDone {
+    bool opaque = true;
+    std::string error;
+};
+
+// Rasterises bands `firstBand`, `firstBand + step`, ... of `bands` into `pixels` (the whole
+// picture, width x height in ABGR8888, `pitch` bytes a row), freeing each band once copied.
+BandsDone RasteriseBands(const std::shared_ptr<const std::string>& svg, SvgViewBox view, int width, int height,
+                         int bands, int firstBand, int step, uint8_t* pixels, int pitch) {
+    BandsDone done;
+    for (int b = firstBand; b < bands; b += step) {
+        const int first = height * b / bands, last = height * (b + 1) / bands;
+        bandTurns.acquire();
+        SvgBand band = RasteriseBand(svg, view, width, height, first, last);
+        if (!band.surface) {
+            bandTurns.release();
+            done.error = band.error;
+            return done;
+        }
+        done.opaque = done.opaque && band.opaque;
+        const SDL_Surface* s = band.surface;
+        for (int y = first; y < last; ++y)
+            std::memcpy(pixels + static_cast<size_t>(y) * pitch,
+                        static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y - first) * s->pitch,
+                        static_cast<size_t>(width) * 4);
+        SDL_FreeSurface(band.surface);
+        bandTurns.release();
+    }
+    return done;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -249,11 +293,15 @@ std::string ReadFile(const std::string& path) {
 
 struct SdlRenderDevice::PendingSvg {
     std::string path;
-    std::vector<std::future<SvgBand>> bands;
+    // Where the workers put the picture: on the software renderer the texture's own pixels
+    // (a streaming texture, locked while they work), else a buffer uploaded once it is done.
+    SDL_Texture* texture = nullptr;
+    std::unique_ptr<uint8_t[]> buffer;
+    std::vector<std::future<BandsDone>> workers;
     ~PendingSvg() {
-        for (auto& b : bands)
-            if (b.valid())
-                if (SDL_Surface* s = b.get().surface) SDL_FreeSurface(s);
+        for (auto& w : workers)
+            if (w.valid()) w.wait();
+        if (texture) SDL_DestroyTexture(texture);
     }
 };
 
@@ -269,9 +317,9 @@ TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int h
         width = std::max(1, static_cast<int>(std::lround(view->width)));
         height = std::max(1, static_cast<int>(std::lround(view->height)));
     }
-    // Pictures in the making hold their bands beside the textures already made: past a few
-    // screens' worth of them, the oldest are finished first, so a scene's first frame with
-    // many large pictures does not hold all of them twice at once.
+    // Pictures in the making keep worker threads busy and, off the software renderer, hold a
+    // buffer beside the textures already made: past a few screens' worth of them the oldest
+    // are finished first, so a scene's first frame does not make all its large pictures at once.
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     for (size_t inFlight = PendingBytes(); inFlight > 0 && inFlight + bytes > kMaxPendingBytes;) {
         Slot* oldest = nullptr;
@@ -282,17 +330,39 @@ TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int h
         Resolve(*oldest);
     }
     // Exactly width x height (stretched when that is not the drawing's own shape), in bands
-    // made side by side on worker threads for a large picture; each band goes straight into
-    // its rows of the texture when the picture is first needed.
+    // made on worker threads, each copied into the picture's rows as soon as it is done. The
+    // software renderer's texture is plain memory, so the bands go straight into it.
     auto pending = std::make_shared<PendingSvg>();
     pending->path = path;
-    const int bands = BandCount(width, height);
-    for (int b = 0; b < bands; ++b) {
-        const int first = height * b / bands, last = height * (b + 1) / bands;
+    uint8_t* pixels = nullptr;
+    int pitch = width * 4;
+    if (software_) {
+        pending->texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        void* locked = nullptr;
+        if (pending->texture && SDL_LockTexture(pending->texture, nullptr, &locked, &pitch) != 0) {
+            SDL_DestroyTexture(pending->texture);
+            pending->texture = nullptr;
+        }
+        pixels = static_cast<uint8_t*>(locked);
+    }
+    if (!pending->texture) {
+        pitch = width * 4;
+        pending->buffer.reset(new (std::nothrow) uint8_t[bytes]);
+        pixels = pending->buffer.get();
+        if (!pixels) {
+            Log::Error("cannot rasterise {}: no memory for {}x{}", path, width, height);
+            return 0;
+        }
+    }
+    const int bands = BandCount(width, height), workers = WorkerCount(bands);
+    for (int w = 0; w < workers; ++w) {
         try {
-            pending->bands.push_back(std::async(std::launch::async, RasteriseBand, svg, *view, width, height, first, last));
+            pending->workers.push_back(std::async(std::launch::async, RasteriseBands, svg, *view, width, height, bands,
+                                                  w, workers, pixels, pitch));
         } catch (const std::system_error&) {
-            pending->bands.push_back(std::async(std::launch::deferred, RasteriseBand, svg, *view, width, height, first, last));
+            pending->workers.push_back(std::async(std::launch::deferred, RasteriseBands, svg, *view, width, height,
+                                                  bands, w, workers, pixels, pitch));
         }
     }
     ++texturesCreated_;
@@ -316,26 +386,28 @@ void SdlRenderDevice::Resolve(Slot& slot) {
     slot.pending.reset();
     if (!pending) return;
     std::string error;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, slot.width,
-                                       slot.height);
-    if (!t) error = SDL_GetError();
     bool opaque = true;
-    for (auto& future : pending->bands) {
-        SvgBand band = future.get();
-        if (!band.surface) {
-            if (error.empty()) error = band.error;
-            continue;
+    for (auto& worker : pending->workers) {
+        BandsDone done = worker.get();
+        if (!done.error.empty() && error.empty()) error = done.error;
+        opaque = opaque && done.opaque;
+    }
+    pending->workers.clear();
+    SDL_Texture* t = nullptr;
+    if (error.empty()) {
+        if (pending->texture) {
+            SDL_UnlockTexture(pending->texture);
+            t = std::exchange(pending->texture, nullptr);
+        } else {
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, slot.width,
+                                  slot.height);
+            if (t) SDL_UpdateTexture(t, nullptr, pending->buffer.get(), slot.width * 4);
+            else error = SDL_GetError();
+            pending->buffer.reset();
         }
-        opaque = opaque && band.opaque;
-        if (t) {
-            const SDL_Rect r{0, band.first, slot.width, band.last - band.first};
-            SDL_UpdateTexture(t, &r, band.surface->pixels, band.surface->pitch);
-        }
-        SDL_FreeSurface(band.surface);
     }
     if (!error.empty()) {
         Log::Error("cannot rasterise {}: {}", pending->path, error);
-        if (t) SDL_DestroyTexture(t);
         slot.failed = true;
         return;
     }
@@ -479,6 +551,7 @@ void SdlRenderDevice::ClearNow(glm::vec4 c) {
 }
 
 void SdlRenderDevice::DrawRecorded() {
+    FinishPictures();
     ClearNow(frame_.ClearColor());
     Replay();
     ++rendered_;
@@ -496,6 +569,7 @@ bool SdlRenderDevice::DrawChangedArea() {
     for (const ClipRect& a : areas_) covered += double(a.width) * a.height;
     // Past half the screen one whole redraw costs about the same.
     if (2.0 * covered > double(targetSize_.x) * targetSize_.y) return false;
+    FinishPictures();
     ++rendered_;
     ++partial_;
     immediate_ = true;
@@ -519,6 +593,11 @@ bool SdlRenderDevice::DrawChangedArea() {
     region_.reset();
     ClipNow(std::nullopt);
     return true;
+}
+
+void SdlRenderDevice::FinishPictures() {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].pending && frame_.Uses(static_cast<TextureHandle>(i + 1))) Resolve(slots_[i]);
 }
 
 void SdlRenderDevice::Replay() {

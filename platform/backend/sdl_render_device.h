@@ -101,7 +101,7 @@ private:
     TextureHandle NewSlot(Slot slot);
     // Waits for a pending picture and makes its texture (none when it could not be made).
     void Resolve(Slot& slot);
-    // Bytes of the textures of the pictures still being made, and how many may be in flight.
+    // Bytes of the pictures still being made, and how many may be in the making at once.
     size_t PendingBytes() const;
     static constexpr size_t kMaxPendingBytes = size_t{16} << 20;
     TextureHandle FromSurface(SDL_Surface* surface);
@@ -119,6 +119,11 @@ private:
     // Draws the recorded frame only where it differs from the kept one; false when it cannot.
     bool DrawChangedArea();
     void Replay();
+    // Makes the textures of the pictures the recorded frame draws that are still being made:
+    // drawing then never overlaps their rasterising (SDL's software renderer makes a
+    // full-size scratch surface for a stretched copy, which would come on top of the bands in
+    // flight).
+    void FinishPictures();
     // Copies the frame to the window and shows it (ends the frame headless).
     void Show();
     // A texture is about to change or go: a recorded frame that draws it is drawn first.
@@ -166,6 +171,7 @@ private:
     // Whether drawing inside a clip gives the same pixels there as drawing everything: true for
     // GPU renderers; SDL's software renderer copies clipped rectangles its own way.
     bool partialExact_ = false;
+    bool software_ = false;  // SDL's software renderer: textures are plain memory
     std::optional<ClipRect> region_;
     std::vector<ClipRect> areas_;     // the changed areas of the frame being drawn
     bool clipEmpty_ = false;  // the clip in force covers no pixel  // while drawing a changed area: every clip stays inside it

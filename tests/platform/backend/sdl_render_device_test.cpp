@@ -226,6 +226,48 @@ TEST_F(SdlDevice, LargeSvgIsMadeInBandsWithoutSeams) {
     }
 }
 
+TEST_F(SdlDevice, LargeSvgMadeBandByBandIsThePictureMadeWhole) {
+    // Made band by band into its texture, a large picture must be the one rasterised in one
+    // piece: every row in its place, edges on whole pixels alike, slanted and round edges
+    // within the rasteriser's anti-aliasing (each band is placed by its own view box).
+    constexpr int kW = 200, kH = 2048, kRows = 64;
+    const std::string path = WriteSvg("bands.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="1024"
+        viewBox="0 0 100 1024"><rect width="100" height="1024" fill="#203040"/>
+        <rect x="10" y="3" width="30" height="1015" fill="#ffcc00"/>
+        <rect x="0" y="131" width="100" height="7" fill="#ff0000"/>
+        <rect x="0" y="600" width="100" height="1" fill="#00ff00"/>
+        <polygon points="50,0 100,1024 60,1024" fill="#0088ff"/>
+        <circle cx="70" cy="300" r="25" fill="#ffffff"/></svg>)");
+    std::vector<uint8_t> whole;
+    ASSERT_TRUE(dev->RasterizeSvg(path, kW, kH, whole));
+    TextureHandle t = dev->LoadSvg(path, kW, kH);
+    ASSERT_NE(t, 0u);
+    size_t same = 0, total = 0;
+    for (int top = 0; top < kH; top += kRows) {
+        pixels.clear();
+        dev->BeginFrame({0, 0, 0, 1});
+        Quad(t, {0.f, 0.f}, {float(kW), float(kRows)}, {1, 1, 1, 1}, {0.f, top / float(kH)},
+             {1.f, (top + kRows) / float(kH)});
+        dev->Present();
+        for (int row = 0; row < kRows; ++row)
+            for (int x = 0; x < kW; ++x) {
+                const uint8_t* w = &whole[(static_cast<size_t>(top + row) * kW + x) * 4];
+                const glm::ivec4 expected(w[0], w[1], w[2], w[3]), got = At(x, kRows - 1 - row);
+                ++total;
+                if (got == expected) {
+                    ++same;
+                    continue;
+                }
+                // Left of the slanted edge and the circle every edge is on whole pixels: exact.
+                ASSERT_GE(x, 90) << "texture row " << top + row << ", column " << x;
+                // There only anti-aliasing may differ.
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_NEAR(got[c], expected[c], 48) << "texture row " << top + row << ", column " << x;
+            }
+    }
+    EXPECT_GT(same, total * 99 / 100);
+}
+
 TEST_F(SdlDevice, SvgRasterisesIntoPixelsInTheirColoursAndSmoothArtIsToldApart) {
     // The smooth backdrops of the product and a picture with edges, rasterised as the sprite
     // cache's probe does.

@@ -16,6 +16,7 @@
 #include "platform/ui/ui_rect.h"
 #include "shell/game_panels.h"
 #include "shell/music_keep_loop.h"
+#include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
 
 namespace pel {
@@ -62,12 +63,7 @@ AudioSource& AddSound(SceneBuilder& scene, Entity& parent, const std::string& na
 }
 
 void BuildSky(SceneBuilder& scene) {
-    auto& cam = scene.Create("Main Camera");
-    cam.Transform().SetLocalPosition({0.f, 0.f, -10.f});
-    cam.Add<Camera>([](Camera& c) {
-        c.orthographicSize = kHalfHeight;
-        c.backgroundColor = {0.03f, 0.04f, 0.18f, 1.f};
-    });
+    OrthographicMainCamera(scene, kHalfHeight, glm::vec4{0.03f, 0.04f, 0.18f, 1.f});
     AddSprite(scene.Create("Starfield"), "aliens/background.svg", {16.f, 0.f}, kSky);
     // Stars that light up and fade out all over the sky.
     scene.Create("Twinkles").Add<ParticleEmitter>([](ParticleEmitter& p) {

@@ -21,6 +21,7 @@
 #include "shell/game_panels.h"
 #include "shell/music_keep_loop.h"
 #include "shell/play_click_sound.h"
+#include "shell/scene_camera.h"
 #include "shell/sound_fx.h"
 #include "shell/ui_kit.h"
 
@@ -53,12 +54,8 @@ Entity& Piece(SceneBuilder& scene, Entity& parent, const char* name, glm::vec3 a
 }
 
 void BuildCourt(SceneBuilder& scene) {
-    auto& cam = scene.Create("Main Camera");
-    cam.Transform().SetLocalPosition({0.f, kCameraY, -10.f});
-    cam.Add<Camera>([](Camera& c) {
-        c.orthographicSize = kCameraHalfHeight;
-        c.backgroundColor = {0.14f, 0.15f, 0.42f, 1.f};
-    });
+    OrthographicMainCamera(scene, kCameraHalfHeight, glm::vec4{0.14f, 0.15f, 0.42f, 1.f},
+                           glm::vec3{0.f, kCameraY, -10.f});
     auto& court = scene.Create("Court");
     court.Transform().SetLocalPosition({0.f, 1.4f, 0.f});
     AddSprite(court, "basketball/court.svg", {11.f, 14.f}, -100);

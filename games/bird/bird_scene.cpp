@@ -19,6 +19,7 @@
 #include "shell/game_panels.h"
 #include "shell/music_keep_loop.h"
 #include "shell/palette.h"
+#include "shell/scene_camera.h"
 
 namespace pel {
 
@@ -58,12 +59,7 @@ Entity& SpriteEntity(SceneBuilder& scene, Entity* parent, const std::string& nam
 }
 
 void BuildBackdrop(SceneBuilder& scene) {
-    Entity& cam = scene.Create("Main Camera");
-    cam.Transform().SetLocalPosition(kCameraPosition);
-    cam.Add<Camera>([](Camera& c) {
-        c.orthographicSize = kCameraHalfHeight;
-        c.backgroundColor = palette::Rgb(0x4dabf7);
-    });
+    OrthographicMainCamera(scene, kCameraHalfHeight, palette::Rgb(0x4dabf7), kCameraPosition);
 
     const float cx = kCameraPosition.x;
     Gradient sky({{glm::vec3(palette::Rgb(0xd0ebff)), 0.f},

@@ -20,6 +20,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "shell/game_panels.h"
 #include "shell/panel_menu.h"
+#include "shell/scene_camera.h"
 
 namespace pel::bricks {
 
@@ -99,12 +100,7 @@ Entity& MakeBrickTemplate(SceneBuilder& scene, const std::string& name, const st
 }  // namespace
 
 void BuildBricksScene(SceneBuilder& scene) {
-    Entity& cameraEntity = scene.Create("Main Camera");
-    cameraEntity.Transform().SetLocalPosition({0.f, 0.f, -10.f});
-    cameraEntity.Add<Camera>([](Camera& c) {
-        c.orthographicSize = kCameraHalfHeight;
-        c.backgroundColor = {0.1f, 0.11f, 0.33f, 1.f};
-    });
+    OrthographicMainCamera(scene, kCameraHalfHeight, glm::vec4{0.1f, 0.11f, 0.33f, 1.f});
 
     Entity& background = scene.Create("Background");
     AddSprite(background, "bricks/background.svg", {52.f, 0.f}, kBackground);

@@ -18,6 +18,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "shell/camera_follow.h"
 #include "shell/game_panels.h"
+#include "shell/scene_camera.h"
 
 namespace pel {
 
@@ -96,12 +97,7 @@ Sounds BuildSounds(SceneBuilder& scene) {
 // computes texel positions in 32-bit fixed point and overflows on triangles that are both large
 // on screen and textured from a large, partly transparent picture.
 Entity& BuildView(SceneBuilder& scene, Entity*& background) {
-    auto& cam = scene.Create("Main Camera");
-    cam.Transform().SetLocalPosition({0.f, 0.f, -10.f});
-    cam.Add<Camera>([](Camera& c) {
-        c.orthographicSize = kViewHalfHeight;
-        c.backgroundColor = {0.45f, 0.55f, 0.98f, 1.f};
-    });
+    Entity& cam = OrthographicMainCamera(scene, kViewHalfHeight, glm::vec4{0.45f, 0.55f, 0.98f, 1.f});
     cam.Add<CameraFollow>();
 
     auto& sky = scene.Create("Background", &cam);

@@ -14,6 +14,7 @@
 #include "shell/animated_background.h"
 #include "shell/game_panels.h"
 #include "shell/music_keep_loop.h"
+#include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
 
 namespace pel {
@@ -51,12 +52,7 @@ void Bob(Entity& e, float amplitude, float speed, float phase) {
 }
 
 void BuildBackdrop(SceneBuilder& scene) {
-    auto& cam = scene.Create("Main Camera");
-    cam.Transform().SetLocalPosition({0.f, 0.f, -10.f});
-    cam.Add<Camera>([](Camera& c) {
-        c.orthographicSize = 10.f;
-        c.backgroundColor = {0.30f, 0.67f, 0.97f, 1.f};
-    });
+    OrthographicMainCamera(scene, 10.f, glm::vec4{0.30f, 0.67f, 0.97f, 1.f});
     Decoration(scene, "Sky", "lumberman/sky.svg", {0.f, 0.f, 0.f}, {26.f, 22.f}, -100);
     Bob(Decoration(scene, "Sun", "lumberman/sun.svg", {3.3f, 2.9f, 0.f}, {2.6f, 2.6f}, -98), 0.15f, 20.f, 0.f);
     Bob(Decoration(scene, "CloudA", "lumberman/cloud.svg", {-3.2f, 7.3f, 0.f}, {3.6f, 0.f}, -96), 0.3f, 30.f, 40.f);

@@ -19,6 +19,7 @@
 #include "shell/game_panels.h"
 #include "shell/music_keep_loop.h"
 #include "shell/palette.h"
+#include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
 
 namespace pel::other {
@@ -50,12 +51,7 @@ AudioSource& Sound(SceneBuilder& scene, const char* name, const char* clip, floa
 }
 
 void Backdrop(SceneBuilder& scene) {
-    Entity& cam = scene.Create("Main Camera");
-    cam.Transform().SetLocalPosition({0.f, 0.f, -10.f});
-    cam.Add<Camera>([](Camera& c) {
-        c.orthographicSize = kHalfHeight;
-        c.backgroundColor = palette::Rgb(0x74c0fc);
-    });
+    OrthographicMainCamera(scene, kHalfHeight, palette::Rgb(0x74c0fc));
     Gradient sky({{glm::vec3(palette::Rgb(0xfff4e6)), 0.f}, {glm::vec3(palette::Rgb(0xa5d8ff)), 0.4f},
                   {glm::vec3(palette::Rgb(0x4dabf7)), 1.f}},
                  {{1.f, 0.f}});

@@ -14,6 +14,7 @@
 #include "shell/game_panels.h"
 #include "shell/music_keep_loop.h"
 #include "shell/palette.h"
+#include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
 
 namespace pel::other {
@@ -58,12 +59,7 @@ struct Spinner {
 }  // namespace
 
 void BuildGearsScene(SceneBuilder& scene) {
-    Entity& cam = scene.Create("Main Camera");
-    cam.Transform().SetLocalPosition({0.f, 0.f, -10.f});
-    cam.Add<Camera>([](Camera& c) {
-        c.orthographicSize = kHalfHeight;
-        c.backgroundColor = palette::Rgb(0x1971c2);
-    });
+    OrthographicMainCamera(scene, kHalfHeight, palette::Rgb(0x1971c2));
     // The blueprint grid, two units a cell, wide enough for any screen shape.
     Entity& grid = SpriteEntity(scene, nullptr, "Blueprint", "other/gears_grid.svg", {0.f, 0.f, 0.f}, {32.f, 24.f},
                                 -100);

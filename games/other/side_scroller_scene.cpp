@@ -20,6 +20,7 @@
 #include "shell/game_panels.h"
 #include "shell/music_keep_loop.h"
 #include "shell/palette.h"
+#include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
 
 namespace pel::other {
@@ -48,12 +49,7 @@ void Platform(SceneBuilder& scene, const std::string& name, float left, float ri
 }
 
 void Backdrop(SceneBuilder& scene) {
-    Entity& cam = scene.Create("Main Camera");
-    cam.Transform().SetLocalPosition({0.f, 0.f, -10.f});
-    cam.Add<Camera>([](Camera& c) {
-        c.orthographicSize = kHalfHeight;
-        c.backgroundColor = palette::Rgb(0x74c0fc);
-    });
+    OrthographicMainCamera(scene, kHalfHeight, palette::Rgb(0x74c0fc));
     // t = 0 at the bottom: the sky is pale near the hills and deep above.
     Gradient skyUp({{glm::vec3(palette::Rgb(0xe7f5ff)), 0.f}, {glm::vec3(palette::Rgb(0xa5d8ff)), 0.45f},
                     {glm::vec3(palette::Rgb(0x4dabf7)), 1.f}},

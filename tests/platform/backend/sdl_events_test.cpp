@@ -4,6 +4,7 @@
 
 #include "platform/backend/sdl_backend.h"
 #include "platform/backend/sdl_synthetic_events.h"
+#include "tests/support/sdl_backends.h"
 
 namespace pel::test {
 namespace {
@@ -15,12 +16,8 @@ using T = AppEvent::Type;
 class SdlEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        SdlBackendOptions o;
-        o.headless = true;
-        o.width = 1080;
-        o.height = 1920;
         std::string error;
-        backend = SdlBackend::Create(o, error);
+        backend = OpenHeadless(1080, 1920, error);
         ASSERT_TRUE(backend) << error;
         Poll();  // whatever SDL queued on its own
     }

@@ -16,7 +16,7 @@
 #include "platform/backend/sdl_synthetic_events.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "tests/support/real_window.h"
+#include "tests/support/sdl_backends.h"
 
 
 namespace pel::test {
@@ -78,12 +78,8 @@ void Draw(SdlRenderDevice& dev, const Scene& s) {
 class FrameSkip : public ::testing::Test {
 protected:
     void SetUp() override {
-        SdlBackendOptions o;
-        o.headless = true;
-        o.width = 200;
-        o.height = 100;
         std::string error;
-        backend = SdlBackend::Create(o, error);
+        backend = OpenHeadless(200, 100, error);
         ASSERT_TRUE(backend) << error;
         dev = &backend->Device();
     }
@@ -217,12 +213,8 @@ TEST_F(FrameSkip, ASizeChangeOrLostRenderTargetsDrawTheSameFrameAgain) {
 TEST(IdleMenu, DrawsNothingOnceSettled) {
     Log::SetStderr(false);
     {
-        SdlBackendOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
         std::string error;
-        auto backend = SdlBackend::Create(o, error);
+        auto backend = OpenHeadless(540, 960, error);
         ASSERT_TRUE(backend) << error;
         EngineOptions eo;
         eo.fixedDt = 1.0 / 60.0;

@@ -5,17 +5,14 @@
 
 #include "platform/backend/sdl_backend.h"
 #include "platform/backend/sdl_render_device.h"
+#include "tests/support/sdl_backends.h"
 
 namespace pel::test {
 namespace {
 
 TEST(SdlLargeTriangles, ABigTranslucentTexturedQuadKeepsItsPicture) {
-    SdlBackendOptions o;
-    o.headless = true;
-    o.width = 1080;
-    o.height = 1920;
     std::string error;
-    auto backend = SdlBackend::Create(o, error);
+    auto backend = OpenHeadless(1080, 1920, error);
     ASSERT_TRUE(backend) << error;
     SdlRenderDevice& dev = backend->Device();
 

@@ -9,6 +9,7 @@
 #include "platform/backend/sdl_render_device.h"
 #include "platform/core/log.h"
 #include "platform/render/render_assets.h"
+#include "tests/support/sdl_backends.h"
 
 namespace pel::test {
 namespace {
@@ -26,12 +27,8 @@ std::vector<uint8_t> Halves(glm::u8vec4 left, glm::u8vec4 right) {
 class SdlDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        SdlBackendOptions o;
-        o.headless = true;
-        o.width = 200;
-        o.height = 100;
         std::string error;
-        backend = SdlBackend::Create(o, error);
+        backend = OpenHeadless(200, 100, error);
         ASSERT_TRUE(backend) << error;
         dev = &backend->Device();
     }

@@ -18,7 +18,7 @@
 #include "platform/core/play_area.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/support/frame_probe.h"
-#include "tests/support/real_window.h"
+#include "tests/support/sdl_backends.h"
 
 
 namespace pel::test {

@@ -13,7 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "tests/support/frame_probe.h"
-#include "tests/support/real_window.h"
+#include "tests/support/sdl_backends.h"
 
 
 namespace pel::test {

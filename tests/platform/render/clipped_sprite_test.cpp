@@ -12,6 +12,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "tests/support/frame_probe.h"
+#include "tests/support/sdl_backends.h"
 
 namespace pel::test {
 namespace {
@@ -54,12 +55,8 @@ TEST(ClippedSprite, ShowsTheSameTexelsAsTheUncutImage) {
     };
     Log::SetStderr(false);
     for (const Placement& p : cases) {
-        SdlBackendOptions o;
-        o.headless = true;
-        o.width = 200;
-        o.height = 100;
         std::string error;
-        auto backend = SdlBackend::Create(o, error);
+        auto backend = OpenHeadless(200, 100, error);
         ASSERT_TRUE(backend) << error;
         BuildList list;
         list.Add({0, "Clip", "scenes/Clip", [&](SceneBuilder& s) {

@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
 #include "tests/support/frame_probe.h"
+#include "tests/support/sdl_backends.h"
 
 namespace glm {
 // Test names and messages show sizes as 1080x1920.
@@ -25,12 +26,8 @@ class GalleryRender : public ::testing::TestWithParam<glm::ivec2> {
 protected:
     void SetUp() override {
         Log::SetStderr(false);
-        SdlBackendOptions o;
-        o.headless = true;
-        o.width = GetParam().x;
-        o.height = GetParam().y;
         std::string error;
-        backend = SdlBackend::Create(o, error);
+        backend = OpenHeadless(GetParam().x, GetParam().y, error);
         ASSERT_TRUE(backend) << error;
         EngineOptions eo;
         eo.fixedDt = 1.0 / 60.0;

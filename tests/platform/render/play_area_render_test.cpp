@@ -11,6 +11,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "tests/support/frame_probe.h"
+#include "tests/support/sdl_backends.h"
 
 namespace pel::test {
 namespace {
@@ -26,12 +27,8 @@ class PlayAreaRender : public ::testing::Test {
 protected:
     Frame Draw(glm::ivec2 size) {
         Log::SetStderr(false);
-        SdlBackendOptions o;
-        o.headless = true;
-        o.width = size.x;
-        o.height = size.y;
         std::string error;
-        backend = SdlBackend::Create(o, error);
+        backend = OpenHeadless(size.x, size.y, error);
         EXPECT_TRUE(backend) << error;
         // 100 pixels a unit at a height of 900.
         const float half = static_cast<float>(size.y) / 200.f;

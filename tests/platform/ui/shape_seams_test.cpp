@@ -18,6 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/support/frame_probe.h"
+#include "tests/support/sdl_backends.h"
 
 namespace pel::test {
 namespace {
@@ -72,12 +73,8 @@ class ShapeSeams : public ::testing::TestWithParam<glm::ivec2> {
 protected:
     void SetUp() override {
         Log::SetStderr(false);
-        SdlBackendOptions o;
-        o.headless = true;
-        o.width = GetParam().x;
-        o.height = GetParam().y;
         std::string error;
-        backend = SdlBackend::Create(o, error);
+        backend = OpenHeadless(GetParam().x, GetParam().y, error);
         ASSERT_TRUE(backend) << error;
         BuildList list;
         list.Add({0, "Shapes", "scenes/Shapes", BuildShapes});

@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/support/frame_probe.h"
+#include "tests/support/sdl_backends.h"
 
 namespace glm {
 inline void PrintTo(const ivec2& v, std::ostream* os) { *os << v.x << "x" << v.y; }
@@ -24,12 +25,8 @@ class UiRender : public ::testing::TestWithParam<glm::ivec2> {
 protected:
     void SetUp() override {
         Log::SetStderr(false);
-        SdlBackendOptions o;
-        o.headless = true;
-        o.width = GetParam().x;
-        o.height = GetParam().y;
         std::string error;
-        backend = SdlBackend::Create(o, error);
+        backend = OpenHeadless(GetParam().x, GetParam().y, error);
         ASSERT_TRUE(backend) << error;
         EngineOptions eo;
         eo.fixedDt = 1.0 / 60.0;

@@ -1,5 +1,6 @@
 #pragma once
-// For tests that open a real window on an X display (Xvfb in `make test`).
+// SDL backends for tests: a headless one (software renderer into memory, no display needed)
+// and real windows on an X display (Xvfb in `make test`).
 
 #include <chrono>
 #include <cstdlib>
@@ -48,6 +49,15 @@ private:
 inline bool HaveDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display && *display;
+}
+
+// A headless backend drawing frames of `width` x `height` pixels.
+inline std::unique_ptr<SdlBackend> OpenHeadless(int width, int height, std::string& error) {
+    SdlBackendOptions o;
+    o.headless = true;
+    o.width = width;
+    o.height = height;
+    return SdlBackend::Create(o, error);
 }
 
 // Opens a window backend. A busy X server (many tests opening windows at once) now and then

@@ -1,3 +1,4 @@
+#include "test_paths.h"
 #include "tests/support/run_program.h"
 
 #include <sys/wait.h>

@@ -1,6 +1,7 @@
 // The real program, as a player drives it: tap the game's tile in the menu, close the tutorial,
 // hold the left half of the screen for a hop over to the target planet, rest there, and find
 // the you-win panel and the next level on disk.
+#include "test_paths.h"
 #include <functional>
 
 #include <nlohmann/json.hpp>

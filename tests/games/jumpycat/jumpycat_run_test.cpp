@@ -1,6 +1,7 @@
 // The jumper as the program plays it from an input script: steering across the column for a
 // while, then running off the side and falling out, ending on the game-over panel with the
 // best score stored.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,6 @@
 // Vado Vo from outside, as a player would run it: the scripted taps in solve_level_1.input
 // solve level 1 of a fresh install and end on the you-win panel, with the next level stored.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -2,6 +2,7 @@
 // in-process (tap whenever the sliding block is about to line up with the tower, five times,
 // then tap while the next one is still far out), and the headless program run with it must
 // stack the same five blocks, miss, and end on the game-over panel with the best stored.
+#include "test_paths.h"
 #include <fmt/format.h>
 
 #include <cmath>

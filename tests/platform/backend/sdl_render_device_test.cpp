@@ -1,5 +1,6 @@
 // The SDL render device on the headless software path: what is drawn lands where it should,
 // textures, text, SVG, clipping and repeating textures.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <fstream>

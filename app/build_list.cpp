@@ -9,10 +9,10 @@
 #include "games/bricks/bricks_scene.h"
 #include "games/jumpycat/jumpycat_scene.h"
 #include "games/lumberman/lumberman_scene.h"
-#include "games/other/archery_scene.h"
-#include "games/other/darts_scene.h"
-#include "games/other/gears_scene.h"
-#include "games/other/side_scroller_scene.h"
+#include "games/archery/archery_scene.h"
+#include "games/darts/darts_scene.h"
+#include "games/gears/gears_scene.h"
+#include "games/sidescroller/side_scroller_scene.h"
 #include "games/sortit/sort_it_scene.h"
 #include "games/stackit/stackit_scene.h"
 #include "shell/menu_scene.h"
@@ -30,10 +30,10 @@ BuildList MakeBuildList() {
     list.Add({6, "Aliens", "scenes/Aliens", BuildAliensScene});
     list.Add({7, "Bird", "scenes/Bird", BuildBirdScene});
     list.Add({8, "JumpyCat", "scenes/JumpyCat", BuildJumpyCatScene});
-    list.Add({9, "Darts", "scenes/Darts", other::BuildDartsScene});
-    list.Add({10, "Archery", "scenes/Archery", other::BuildArcheryScene});
-    list.Add({11, "Gears", "scenes/Gears", other::BuildGearsScene});
-    list.Add({12, "SideScroller", "scenes/SideScroller", other::BuildSideScrollerScene});
+    list.Add({9, "Darts", "scenes/Darts", darts::BuildDartsScene});
+    list.Add({10, "Archery", "scenes/Archery", archery::BuildArcheryScene});
+    list.Add({11, "Gears", "scenes/Gears", gears::BuildGearsScene});
+    list.Add({12, "SideScroller", "scenes/SideScroller", sidescroller::BuildSideScrollerScene});
     list.Add({100, "Gallery", "scenes/Gallery", BuildGalleryScene, false});
     list.Add({101, "UiGallery", "scenes/UiGallery", BuildUiGallery, false});
     list.Add({102, "Services", "scenes/Services", BuildServicesPreview, false});

@@ -129,7 +129,8 @@ int64_t NowNs() {
         .count();
 }
 
-// The watchdog thread.
+// The watchdog thread: its own thread, not a job of the worker pool, as it must run when the
+// main thread and every worker are stuck, and would hold a worker for the whole run.
 std::mutex gMutex;
 std::condition_variable gWake;
 bool gStop = false;

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <functional>
-#include <future>
 #include <map>
 #include <set>
-#include <system_error>
 
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 
 namespace pel {
 
@@ -358,9 +357,9 @@ std::map<std::string, Cached, std::less<>>& Cache() {
     return cache;
 }
 
-// Clips being made on worker threads (Prepare), moved to the cache by the first Get.
-std::map<std::string, std::future<AudioClipPtr>, std::less<>>& Pending() {
-    static std::map<std::string, std::future<AudioClipPtr>, std::less<>> pending;
+// Clips being made on the worker pool (Prepare), moved to the cache by the first Get.
+std::map<std::string, Job<AudioClipPtr>, std::less<>>& Pending() {
+    static std::map<std::string, Job<AudioClipPtr>, std::less<>> pending;
     return pending;
 }
 
@@ -379,9 +378,9 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
         return it->second.clip;
     }
     if (auto it = Pending().find(name); it != Pending().end()) {
-        std::future<AudioClipPtr> made = std::move(it->second);
+        Job<AudioClipPtr> made = std::move(it->second);
         Pending().erase(it);  // before waiting: a clip that failed is made again when next asked
-        AudioClipPtr clip = made.get();
+        AudioClipPtr clip = made.Get();
         cache.emplace(std::string(name), Cached{clip, ++askClock});
         return clip;
     }
@@ -401,12 +400,10 @@ void SoundLibrary::Prepare(std::initializer_list<std::string_view> names) {
         if (Cache().count(name) || Pending().count(name)) continue;
         const Recipe* r = FindRecipe(name);
         if (!r) continue;  // Get reports it
-        // The recipes are pure functions of their name: nothing shared is touched.
-        try {
-            Pending().emplace(std::string(name), std::async(std::launch::async, Make, std::cref(*r), std::string(name)));
-        } catch (const std::system_error&) {
-            // No thread to spare: Get makes it when asked.
-        }
+        // The recipes are pure functions of their name: nothing shared is touched. A clip no
+        // worker has started by the time it is asked for is made by Get itself.
+        Pending().emplace(std::string(name),
+                          WorkerPool::Shared().Submit([r, n = std::string(name)] { return Make(*r, n); }));
     }
 }
 
@@ -426,7 +423,7 @@ bool SoundLibrary::IsLoop(std::string_view name) {
 }
 
 void SoundLibrary::ClearCache() {
-    Pending().clear();  // waits for clips still being made
+    Pending().clear();  // waits for clips still being made (makes those not started)
     Cache().clear();
 }
 

@@ -11,8 +11,9 @@
 // "lose", "score", "laser", "pickup", "break", "flap", "stretch", "swish", "board", "net".
 // Seamless loops: "thrust", "music_menu", "music_game", "music_jumper".
 //
-// A music loop takes a good part of start-up to make: `Prepare` starts clips on worker
-// threads early (while the window opens), and `Get` then waits for the one it asks for.
+// A music loop takes a good part of start-up to make: `Prepare` queues clips on the worker
+// pool early (while the window opens), and `Get` then waits for the one it asks for (or makes
+// it, when no worker has got to it yet).
 
 #include <cstddef>
 #include <initializer_list>
@@ -28,7 +29,7 @@ class SoundLibrary {
 public:
     // The named clip; nullptr with an error line (once per name) when there is no such sound.
     static AudioClipPtr Get(std::string_view name);
-    // Starts making the named clips on worker threads (one each); unknown names, clips made
+    // Queues the named clips on the worker pool (one job each); unknown names, clips made
     // or being made already are skipped. Call from the thread that calls Get.
     static void Prepare(std::initializer_list<std::string_view> names);
     static bool Has(std::string_view name);

@@ -8,15 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <new>
 #include <semaphore>
-#include <system_error>
-#include <thread>
 
 #include "platform/backend/svg_view.h"
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 #include "platform/render/uv_wrap.h"
 
 namespace pel {
@@ -232,8 +230,8 @@ SvgBand RasteriseBand(const std::shared_ptr<const std::string>& svg, SvgViewBox 
     return out;
 }
 
-// A picture is made in bands of rows of at least this many pixels, a few bands at a time on
-// up to kMaxWorkers worker threads: each band goes into the picture's pixels as soon as it is
+// A picture is made in bands of rows of at least this many pixels, a few bands at a time in
+// up to kMaxWorkers jobs on the worker pool: each band goes into the picture's pixels as soon as it is
 // rasterised, so what is in flight beside the picture is a few bands of half a megabyte, not
 // the whole picture again (the rasteriser's cost is about its pixel count).
 constexpr int kPixelsPerBand = 128 * 1024;
@@ -247,8 +245,8 @@ int BandCount(int width, int height) {
     return static_cast<int>(std::min<long long>(wanted, std::max(1, height / 16)));
 }
 int WorkerCount(int bands) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::min({bands, cores, kMaxWorkers});
+    // The pool's threads and the thread that will wait for the picture.
+    return std::min({bands, WorkerPool::Shared().Threads() + 1, kMaxWorkers});
 }
 
 // What one worker made of its bands: whether all their texels are opaque, or the first error.
@@ -297,10 +295,9 @@ struct SdlRenderDevice::PendingSvg {
     // (a streaming texture, locked while they work), else a buffer uploaded once it is done.
     SDL_Texture* texture = nullptr;
     std::unique_ptr<uint8_t[]> buffer;
-    std::vector<std::future<BandsDone>> workers;
+    std::vector<Job<BandsDone>> workers;
     ~PendingSvg() {
-        for (auto& w : workers)
-            if (w.valid()) w.wait();
+        workers.clear();  // waits for them (and runs those not started)
         if (texture) SDL_DestroyTexture(texture);
     }
 };
@@ -317,7 +314,7 @@ TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int h
         width = std::max(1, static_cast<int>(std::lround(view->width)));
         height = std::max(1, static_cast<int>(std::lround(view->height)));
     }
-    // Pictures in the making keep worker threads busy and, off the software renderer, hold a
+    // Pictures in the making keep the worker pool busy and, off the software renderer, hold a
     // buffer beside the textures already made: past a few screens' worth of them the oldest
     // are finished first, so a scene's first frame does not make all its large pictures at once.
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -330,7 +327,7 @@ TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int h
         Resolve(*oldest);
     }
     // Exactly width x height (stretched when that is not the drawing's own shape), in bands
-    // made on worker threads, each copied into the picture's rows as soon as it is done. The
+    // made on the worker pool, each copied into the picture's rows as soon as it is done. The
     // software renderer's texture is plain memory, so the bands go straight into it.
     auto pending = std::make_shared<PendingSvg>();
     pending->path = path;
@@ -356,15 +353,11 @@ TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int h
         }
     }
     const int bands = BandCount(width, height), workers = WorkerCount(bands);
-    for (int w = 0; w < workers; ++w) {
-        try {
-            pending->workers.push_back(std::async(std::launch::async, RasteriseBands, svg, *view, width, height, bands,
-                                                  w, workers, pixels, pitch));
-        } catch (const std::system_error&) {
-            pending->workers.push_back(std::async(std::launch::deferred, RasteriseBands, svg, *view, width, height,
-                                                  bands, w, workers, pixels, pitch));
-        }
-    }
+    for (int w = 0; w < workers; ++w)
+        pending->workers.push_back(WorkerPool::Shared().Submit([svg, view = *view, width, height, bands, w, workers,
+                                                                pixels, pitch] {
+            return RasteriseBands(svg, view, width, height, bands, w, workers, pixels, pitch);
+        }));
     ++texturesCreated_;
     Slot slot;
     slot.width = width;
@@ -388,7 +381,7 @@ void SdlRenderDevice::Resolve(Slot& slot) {
     std::string error;
     bool opaque = true;
     for (auto& worker : pending->workers) {
-        BandsDone done = worker.get();
+        BandsDone done = worker.Get();
         if (!done.error.empty() && error.empty()) error = done.error;
         opaque = opaque && done.opaque;
     }

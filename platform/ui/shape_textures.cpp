@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "platform/core/worker_pool.h"
 
 namespace pel {
 
@@ -41,21 +40,17 @@ TextureHandle Make(RenderDevice& device, int n, float half, float radius, float 
                 put(n - 1 - x, n - 1 - y, alpha);
             }
     };
-    // Large ones (a big bubble's corners, a wide soft shadow) in bands of rows on worker
-    // threads; every pixel is worked out the same way wherever it is done.
+    // Large ones (a big bubble's corners, a wide soft shadow) in bands of rows, the first here
+    // and the others on the worker pool; every pixel is worked out the same way wherever it
+    // is done.
     constexpr int kRowsPerBand = 48;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int bands = std::clamp(quarter / kRowsPerBand, 1, std::min(8, cores));
-    std::vector<std::future<void>> workers;
-    for (int b = 1; b < bands; ++b) {
-        try {
-            workers.push_back(std::async(std::launch::async, rows, quarter * b / bands, quarter * (b + 1) / bands));
-        } catch (const std::system_error&) {
-            rows(quarter * b / bands, quarter * (b + 1) / bands);
-        }
-    }
+    WorkerPool& pool = WorkerPool::Shared();
+    const int bands = std::clamp(quarter / kRowsPerBand, 1, std::min(8, pool.Threads() + 1));
+    std::vector<Job<void>> workers;
+    for (int b = 1; b < bands; ++b)
+        workers.push_back(pool.Submit([&rows, b, bands, quarter] { rows(quarter * b / bands, quarter * (b + 1) / bands); }));
     rows(0, quarter / bands);
-    for (auto& w : workers) w.get();
+    for (auto& w : workers) w.Get();
     return device.CreateTexture(n, n, px.data());
 }
 }  // namespace

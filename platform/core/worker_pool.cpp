@@ -1,0 +1,77 @@
+#include "platform/core/worker_pool.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace pel {
+
+WorkerPool::WorkerPool(int threads) {
+    threads_.reserve(static_cast<size_t>(std::max(0, threads)));
+    for (int i = 0; i < threads; ++i) {
+        try {
+            threads_.emplace_back([this] { WorkerLoop(); });
+        } catch (const std::system_error&) {
+            break;  // the system has no more threads to give: waiters run the jobs
+        }
+    }
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    // With no threads (or none left) what is queued runs here: no handle waits in vain.
+    while (!queue_.empty()) {
+        std::shared_ptr<PoolTask> task = std::move(queue_.front());
+        queue_.pop_front();
+        if (task->Claim()) task->Run();
+    }
+}
+
+WorkerPool& WorkerPool::Shared() {
+    static WorkerPool pool(DefaultThreads());
+    return pool;
+}
+
+int WorkerPool::DefaultThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, kMaxThreads);
+}
+
+void WorkerPool::Enqueue(std::shared_ptr<PoolTask> task) {
+    {
+        std::lock_guard lock(mutex_);
+        // Jobs that their waiters ran stay queued until a worker passes them: with few or no
+        // workers, drop them now and then so the queue does not grow.
+        if (queue_.size() >= 64)
+            queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [](const auto& t) { return t->Claimed(); }),
+                         queue_.end());
+        queue_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+size_t WorkerPool::Queued() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(
+        std::count_if(queue_.begin(), queue_.end(), [](const auto& t) { return !t->Claimed(); }));
+}
+
+void WorkerPool::WorkerLoop() {
+    for (;;) {
+        std::shared_ptr<PoolTask> task;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing left to run
+            task = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        if (task->Claim()) task->Run();
+    }
+}
+
+}  // namespace pel

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/game_records.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
-#include "shell/menu_games.h"
 #include "shell/mini_game_button.h"
 #include "shell/panel_menu.h"
 
@@ -79,8 +79,10 @@ bool SceneHasTiles(Engine& engine) { return engine.FindComponent<MiniGameButton>
 
 bool MenuOffersScene(int sceneIndex) {
     if (sceneIndex == 0) return true;
-    const auto& games = MenuGames();
-    return std::any_of(games.begin(), games.end(), [&](const MenuGame& g) { return g.sceneIndex == sceneIndex; });
+    const auto& games = GameRecords();
+    return std::any_of(games.begin(), games.end(), [&](const GameRecord& g) {
+        return g.sceneIndex == sceneIndex && g.tile.row != MenuRow::None;
+    });
 }
 
 }  // namespace pel

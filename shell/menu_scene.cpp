@@ -15,7 +15,7 @@
 #include "shell/back_key.h"
 #include "shell/button_leaderboard_menu.h"
 #include "shell/button_settings_menu.h"
-#include "shell/menu_games.h"
+#include "shell/game_record.h"
 #include "shell/menu_tile_fit.h"
 #include "shell/mini_game_button.h"
 #include "shell/play_click_sound.h"
@@ -76,10 +76,10 @@ TileGrid GridWithin(int tiles, float height) {
     return grid;
 }
 
-void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game, float scale) {
+void AddTile(SceneBuilder& scene, Entity& grid, const GameRecord& game, float scale) {
     const ui::ButtonStyle tileStyle{palette::White, palette::Rgb(0xb197fc), palette::Ink};
     // The grid sizes the tile; its body keeps the design size and is scaled to fit the cell.
-    auto& tile = scene.Create("Tile_" + game.displayName, &grid);
+    auto& tile = scene.Create("Tile_" + game.tile.label, &grid);
     tile.Add<UiRect>().SetSize(kTileSize * scale);
     auto& body = scene.Create("Body", &tile);
     body.Add<UiRect>().SetCentered(kTileSize);
@@ -99,11 +99,11 @@ void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game, float scal
         f.cornerRadius = 52.f;
         f.color = tileStyle.face;
     });
-    auto& picture = ui::AddImage(scene, face, "Picture", game.color, {392.f, 372.f}, {0.f, 60.f});
+    auto& picture = ui::AddImage(scene, face, "Picture", game.tile.color, {392.f, 372.f}, {0.f, 60.f});
     picture.shape = Image::Shape::RoundedRect;
     picture.cornerRadius = 40.f;
-    ui::AddImage(scene, picture.GetEntity(), "Icon", palette::White, {330.f, 330.f}, {0.f, 0.f}, game.icon);
-    ui::AddLabel(scene, face, "Name", game.displayName, 58.f, palette::Ink, {400.f, 90.f}, {0.f, -196.f});
+    ui::AddImage(scene, picture.GetEntity(), "Icon", palette::White, {330.f, 330.f}, {0.f, 0.f}, game.tile.icon);
+    ui::AddLabel(scene, face, "Name", game.tile.label, 58.f, palette::Ink, {400.f, 90.f}, {0.f, -196.f});
 
     auto& button = tile.Add<Button>();
     button.targetGraphic = faceImage;
@@ -114,14 +114,14 @@ void AddTile(SceneBuilder& scene, Entity& grid, const MenuGame& game, float scal
                                        118.f, {1.f, 1.f}, glm::vec2(-22.f, -22.f) * scale);
     board.GetEntity().Transform().SetLocalScale({scale, scale, 1.f});
     board.GetEntity().Add<ButtonLeaderboardMenu>([&](ButtonLeaderboardMenu& b) {
-        b.gameId = game.gameId;
+        b.gameId = game.leaderboard;
         b.button = board;
     });
 }
 
 // A small tile of the "More" row: the icon on its colour and the name, no leaderboard button.
-void AddSmallTile(SceneBuilder& scene, Entity& row, const MenuGame& game) {
-    auto& tile = scene.Create("Tile_" + game.displayName, &row);
+void AddSmallTile(SceneBuilder& scene, Entity& row, const GameRecord& game) {
+    auto& tile = scene.Create("Tile_" + game.tile.label, &row);
     tile.Add<UiRect>().SetSize(kSmallTileSize);
     tile.Add<Image>([&](Image& lip) {
         lip.shape = Image::Shape::RoundedRect;
@@ -138,18 +138,18 @@ void AddSmallTile(SceneBuilder& scene, Entity& row, const MenuGame& game) {
         f.cornerRadius = 36.f;
         f.color = palette::White;
     });
-    auto& picture = ui::AddImage(scene, face, "Picture", game.color, {204.f, 176.f}, {0.f, 30.f});
+    auto& picture = ui::AddImage(scene, face, "Picture", game.tile.color, {204.f, 176.f}, {0.f, 30.f});
     picture.shape = Image::Shape::RoundedRect;
     picture.cornerRadius = 28.f;
-    ui::AddImage(scene, picture.GetEntity(), "Icon", palette::White, {160.f, 160.f}, {0.f, 0.f}, game.icon);
-    ui::AddLabel(scene, face, "Name", game.displayName, 36.f, palette::Ink, {220.f, 56.f}, {0.f, -96.f});
+    ui::AddImage(scene, picture.GetEntity(), "Icon", palette::White, {160.f, 160.f}, {0.f, 0.f}, game.tile.icon);
+    ui::AddLabel(scene, face, "Name", game.tile.label, 36.f, palette::Ink, {220.f, 56.f}, {0.f, -96.f});
     tile.Add<Button>().targetGraphic = faceImage;
     tile.Add<MiniGameButton>().miniGameIndex = game.sceneIndex;
 }
 
 // The "More" row along the bottom: a heading and the small tiles of the smaller scenes in the
 // build list; returns how many it shows.
-int AddMoreRow(SceneBuilder& scene, Entity& canvas, const std::vector<const MenuGame*>& games) {
+int AddMoreRow(SceneBuilder& scene, Entity& canvas, const std::vector<const GameRecord*>& games) {
     if (games.empty()) return 0;
     auto& more = ui::AddAnchored(scene, canvas, "More", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 40.f},
                                  {1000.f, kMoreRowHeight - 40.f});
@@ -173,7 +173,7 @@ int AddMoreRow(SceneBuilder& scene, Entity& canvas, const std::vector<const Menu
         h.spacing = 16.f;
         h.childAlignment = UiAlign::MiddleCenter;
     });
-    for (const MenuGame* game : games) AddSmallTile(scene, row, *game);
+    for (const GameRecord* game : games) AddSmallTile(scene, row, *game);
     return static_cast<int>(games.size());
 }
 
@@ -235,7 +235,12 @@ Entity& AddSettingsPanel(SceneBuilder& scene, Entity& canvas) {
 
 void PrepareMenuScene() { SoundLibrary::Prepare({kClickSound, kMenuMusic}); }
 
-void BuildMenuScene(SceneBuilder& scene) {
+SceneInfo MenuScene(std::vector<GameRecord> games) {
+    return {0, "Menu", "scenes/Menu", [games = std::move(games)](SceneBuilder& s) { BuildMenuScene(s, games); }, true,
+            PrepareMenuScene};
+}
+
+void BuildMenuScene(SceneBuilder& scene, const std::vector<GameRecord>& games) {
     AddSoundManager(scene);
     // The persistent ad, consent and analytics services (services/menu_services.cpp).
     if (auto& services = ShellServices().menuServices) services(scene);
@@ -295,12 +300,8 @@ void BuildMenuScene(SceneBuilder& scene) {
     });
 
     const BuildList& scenes = scene.GetEngine().Scenes();
-    std::vector<const MenuGame*> shown;
-    for (const MenuGame& game : MenuGames())
-        if (scenes.ByIndex(game.sceneIndex)) shown.push_back(&game);
-    std::vector<const MenuGame*> more;
-    for (const MenuGame& game : MoreGames())
-        if (scenes.ByIndex(game.sceneIndex)) more.push_back(&game);
+    const std::vector<const GameRecord*> shown = GamesInRow(games, MenuRow::Games, &scenes);
+    const std::vector<const GameRecord*> more = GamesInRow(games, MenuRow::More, &scenes);
     const int tiles = static_cast<int>(shown.size());
     // With a "More" row the games keep above it.
     const TileGrid layout = more.empty() ? GridFor(tiles) : GridWithin(tiles, 1920.f - kGridTop - kMoreRowHeight - 20.f);
@@ -313,7 +314,7 @@ void BuildMenuScene(SceneBuilder& scene) {
         g.childAlignment = UiAlign::UpperCenter;
         g.centerPartialRow = true;
     });
-    for (const MenuGame* game : shown) AddTile(scene, grid, *game, layout.scale);
+    for (const GameRecord* game : shown) AddTile(scene, grid, *game, layout.scale);
     // Columns and size follow the canvas: a landscape window gets a wide block, a resize or a
     // turned phone lays the tiles out again at once.
     grid.Add<MenuTileFit>([&](MenuTileFit& fit) {

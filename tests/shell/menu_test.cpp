@@ -2,12 +2,12 @@
 // back key, and the hook where the persistent services join the menu.
 #include "shell/menu_scene.h"
 
+#include "app/game_records.h"
 #include "platform/audio/audio_system.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/audio_settings.h"
 #include "shell/button_leaderboard_menu.h"
-#include "shell/menu_games.h"
 #include "shell/mini_game_button.h"
 #include "shell/panel_menu.h"
 #include "shell/sound_manager.h"
@@ -23,12 +23,15 @@ public:
     void OnCreate() override { fromMenuOnCreate.push_back(PanelMenu::startedFromMenu); }
 };
 
-// The real menu, with a stand-in scene at every index the menu table names.
+// The games with a big tile on the menu.
+std::vector<const GameRecord*> MenuGames() { return GamesInRow(GameRecords(), MenuRow::Games); }
+
+// The real menu, with a stand-in scene at every index of a game with a big tile.
 BuildList MenuWithGames() {
     BuildList l;
-    l.Add({0, "Menu", "scenes/Menu", BuildMenuScene});
-    for (const MenuGame& g : MenuGames())
-        l.Add({g.sceneIndex, g.displayName, "scenes/" + g.displayName,
+    l.Add(MenuScene(GameRecords()));
+    for (const GameRecord* g : MenuGames())
+        l.Add({g->sceneIndex, g->tile.label, "scenes/" + g->tile.label,
                [](SceneBuilder& s) { s.Create("Probe").Add<FromMenuProbe>(); }});
     return l;
 }
@@ -58,44 +61,44 @@ protected:
 
 TEST_F(MenuTest, ATilePerGameInTheBuildListWithItsLeaderboardButton) {
     StartMenu();
-    for (const MenuGame& g : MenuGames()) {
-        Entity* tile = Find("Tile_" + g.displayName);
-        ASSERT_NE(tile, nullptr) << g.displayName;
-        EXPECT_EQ(tile->Get<MiniGameButton>()->miniGameIndex, g.sceneIndex);
+    for (const GameRecord* g : MenuGames()) {
+        Entity* tile = Find("Tile_" + g->tile.label);
+        ASSERT_NE(tile, nullptr) << g->tile.label;
+        EXPECT_EQ(tile->Get<MiniGameButton>()->miniGameIndex, g->sceneIndex);
         Entity* board = tile->FindChild("LeaderboardButton");
         ASSERT_NE(board, nullptr);
-        EXPECT_EQ(board->Get<ButtonLeaderboardMenu>()->gameId, g.gameId);
+        EXPECT_EQ(board->Get<ButtonLeaderboardMenu>()->gameId, g->leaderboard);
         Entity* name = tile->FindDescendant("Body/Face/Name");
-        EXPECT_EQ(name->Get<Label>()->Text(), g.displayName);
+        EXPECT_EQ(name->Get<Label>()->Text(), g->tile.label);
     }
-    // A table line whose scene is not built yet shows no tile.
+    // A record whose scene is not in the build list shows no tile.
     BuildList menuOnly;
-    menuOnly.Add({0, "Menu", "scenes/Menu", BuildMenuScene});
+    menuOnly.Add(MenuScene(GameRecords()));
     Start(std::move(menuOnly), 0);
     Step();
-    for (const MenuGame& g : MenuGames()) EXPECT_EQ(Find("Tile_" + g.displayName), nullptr);
+    for (const GameRecord& g : GameRecords()) EXPECT_EQ(Find("Tile_" + g.tile.label), nullptr);
 }
 
 TEST_F(MenuTest, TappingATileClicksReportsThePathAndLoadsTheGameFromTheMenu) {
     StartMenu();
-    const MenuGame& game = MenuGames().front();
+    const GameRecord& game = *MenuGames().front();
     auto* click = SoundManager::Instance->clickSound.Get();
     ASSERT_FALSE(click->IsPlaying());
     PanelMenu::startedFromMenu = false;
-    TapOn(("Tile_" + game.displayName).c_str());
+    TapOn(("Tile_" + game.tile.label).c_str());
     EXPECT_EQ(engine->ActiveSceneIndex(), game.sceneIndex);
     ASSERT_EQ(fromMenuOnCreate.size(), 1u);
     EXPECT_TRUE(fromMenuOnCreate[0]) << "set before the load, seen on create";
     EXPECT_TRUE(click->IsPlaying()) << "the click sound plays on (its manager survives)";
     ASSERT_FALSE(services.events.empty());
-    EXPECT_EQ(services.events.front(), "Selected_scenes/" + game.displayName) << "the path, not the name";
+    EXPECT_EQ(services.events.front(), "Selected_scenes/" + game.tile.label) << "the path, not the name";
 }
 
 TEST_F(MenuTest, LeaderboardButtonsDoNothing) {
     StartMenu();
     auto* click = SoundManager::Instance->clickSound.Get();
-    for (const MenuGame& g : MenuGames()) {
-        std::string path = "Tile_" + g.displayName + "/LeaderboardButton";
+    for (const GameRecord* g : MenuGames()) {
+        std::string path = "Tile_" + g->tile.label + "/LeaderboardButton";
         Entity* board = nullptr;
         for (Entity* e : engine->RootEntities())
             if (!board) board = e->FindDescendant("Games/" + path);
@@ -191,7 +194,7 @@ TEST_F(MenuTest, TheServicesJoinTheMenuThroughTheHookOnEveryLoad) {
     StartMenu();
     EXPECT_EQ(calls, 1);
     EXPECT_NE(Find("ServiceStandIn"), nullptr);
-    TapOn(("Tile_" + MenuGames().front().displayName).c_str());
+    TapOn(("Tile_" + MenuGames().front()->tile.label).c_str());
     engine->LoadScene(0);
     Step();
     EXPECT_EQ(calls, 2);
@@ -201,7 +204,7 @@ TEST_F(MenuTest, OneSoundManagerAfterManyReturnsToTheMenu) {
     StartMenu();
     Ref<SoundManager> first = SoundManager::Instance;
     for (int i = 0; i < 3; ++i) {
-        engine->LoadScene(MenuGames().front().sceneIndex);
+        engine->LoadScene(MenuGames().front()->sceneIndex);
         Step();
         engine->LoadScene(0);
         Step();

@@ -1,0 +1,23 @@
+// The SortIt record: its scene, its menu tile and what it stores.
+#include "shell/game_record.h"
+
+#include "games/sortit/sort_it.h"
+#include "games/sortit/sort_it_scene.h"
+#include "shell/palette.h"
+
+namespace pel::sortit {
+
+const GameRecord& Record() {
+    static const GameRecord record{
+        .sceneIndex = 2,
+        .name = "SortIt",
+        .path = "scenes/SortIt",
+        .build = BuildSortItScene,
+        .tile = {"Vado Vo", "sortit/icon.svg", palette::Rgb(0xfcc2d7), MenuRow::Games},
+        .leaderboard = ButtonLeaderboardMenu::GameId::SortItStandard,
+        .storeKeys = {SortIt::kLevelKey},
+    };
+    return record;
+}
+
+}  // namespace pel::sortit

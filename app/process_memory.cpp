@@ -1,6 +1,7 @@
 #include "app/process_memory.h"
 
 #include "platform/core/memory_release.h"
+#include "platform/core/worker_pool.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,7 @@ ProcessMemory ReadProcessMemory() {
 }
 
 void ReleaseCachedMemory() {
+    WorkerPool::Shared().ReplaceThreads();
     if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
     ReturnFreeMemory();
 }

@@ -5,9 +5,11 @@
 
 namespace pel {
 
-WorkerPool::WorkerPool(int threads) {
-    threads_.reserve(static_cast<size_t>(std::max(0, threads)));
-    for (int i = 0; i < threads; ++i) {
+WorkerPool::WorkerPool(int threads) { StartThreads(threads); }
+
+void WorkerPool::StartThreads(int count) {
+    threads_.reserve(static_cast<size_t>(std::max(0, count)));
+    for (int i = 0; i < count; ++i) {
         try {
             threads_.emplace_back([this] { WorkerLoop(); });
         } catch (const std::system_error&) {
@@ -16,13 +18,26 @@ WorkerPool::WorkerPool(int threads) {
     }
 }
 
-WorkerPool::~WorkerPool() {
+void WorkerPool::StopThreads() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+}
+
+void WorkerPool::ReplaceThreads() {
+    const int count = Threads();
+    StopThreads();
+    StartThreads(count);
+}
+
+WorkerPool::~WorkerPool() {
+    StopThreads();
     // With no threads (or none left) what is queued runs here: no handle waits in vain.
     while (!queue_.empty()) {
         std::shared_ptr<PoolTask> task = std::move(queue_.front());

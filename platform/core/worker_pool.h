@@ -131,7 +131,14 @@ public:
     // Jobs queued and not yet claimed by anyone (for tests and figures).
     size_t Queued() const;
 
+    // Lets every worker finish what is queued, ends its thread and starts a new one in its
+    // place: the same number of workers after. Memory tools hand a thread's allocator caches
+    // back only when the thread ends (the thrash's readings call this). Not from a worker.
+    void ReplaceThreads();
+
 private:
+    void StartThreads(int count);
+    void StopThreads();
     void Enqueue(std::shared_ptr<PoolTask> task);
     void WorkerLoop();
 

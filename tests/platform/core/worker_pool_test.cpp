@@ -118,6 +118,25 @@ TEST(WorkerPool, WithNoThreadsJobsRunWhenWaitedForOrDroppedAndErrorsReachTheWait
     EXPECT_EQ(pool.Queued(), 0u);
 }
 
+TEST(WorkerPool, ReplacingTheThreadsRunsWhatIsQueuedAndKeepsTheirNumber) {
+    WithinDeadline([] {
+        WorkerPool pool(3);
+        std::atomic<int> ran{0};
+        std::vector<Job<void>> jobs;
+        for (int i = 0; i < 50; ++i)
+            jobs.push_back(pool.Submit([&] {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                ++ran;
+            }));
+        pool.ReplaceThreads();
+        EXPECT_EQ(ran.load(), 50) << "the old threads ran the queue before they ended";
+        EXPECT_EQ(pool.Threads(), 3);
+        Job<std::thread::id> later = pool.Submit([] { return std::this_thread::get_id(); });
+        for (int i = 0; i < 12000 && !later.Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_NE(later.Get(), std::this_thread::get_id()) << "a new worker ran it";
+    });
+}
+
 TEST(WorkerPool, TheSharedPoolHasAtLeastOneWorkerAndRunsJobsOffTheCallingThread) {
     WorkerPool& pool = WorkerPool::Shared();
     EXPECT_GE(pool.Threads(), 1);

@@ -7,7 +7,6 @@
 #include "app/build_list.h"
 #include "app/platform_setup.h"
 #include "app/soak_run.h"
-#include "platform/backend/sdl_addon_libs.h"
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -45,10 +44,8 @@ int RunApp(const AppOptions& o) {
             return 2;
         }
     }
-    // Work the first frame needs (sounds, the image and sound libraries) goes on while the
-    // window opens. Threads first: a thread cannot start while another opens a library.
+    // Work the first frame needs (its sounds) goes on in the worker pool while the window opens.
     if (start->prepare) start->prepare();
-    StartLoadingSdlAddOns(!o.headless);
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);

@@ -2,36 +2,10 @@
 
 #include <utility>
 
-#include "services/ads_manager.h"
-#include "services/analytics_controller.h"
-#include "services/menu_services.h"
-
 namespace pel {
 
-namespace {
-// The product's services, reached through their static Instance.
-ShellServiceHooks ProductHooks() {
-    ShellServiceHooks h;
-    h.offerInterstitial = [](std::function<void()> onFinish) {
-        if (!AdsManager::Instance) return false;
-        AdsManager::OnInterstitialFinish = std::move(onFinish);
-        AdsManager::Instance->ShowInterstitial();
-        return true;
-    };
-    h.customEvent = [](const std::string& name) {
-        if (!AnalyticsController::Instance) return false;
-        AnalyticsController::Instance->CustomEvent(name);
-        return true;
-    };
-    h.storeBuild = [] { return static_cast<StoreBuild>(AdsManager::mobilePlatform); };
-    h.menuServices = AddMenuServices;
-    h.menuControls = AddPrivacyButton;
-    return h;
-}
-}  // namespace
-
 ShellServiceHooks& ShellServices() {
-    static ShellServiceHooks hooks = ProductHooks();
+    static ShellServiceHooks hooks;
     return hooks;
 }
 
@@ -43,6 +17,11 @@ namespace shell {
 
 bool OfferInterstitial(std::function<void()> onFinish) {
     auto& hook = ShellServices().offerInterstitial;
+    return hook && hook(std::move(onFinish));
+}
+
+bool ShowInterstitial(std::function<void()> onFinish) {
+    auto& hook = ShellServices().showInterstitial;
     return hook && hook(std::move(onFinish));
 }
 

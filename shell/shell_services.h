@@ -1,10 +1,11 @@
 #pragma once
-// How the shell reaches the persistent ad and analytics services. The hooks start out calling
-// AdsManager and AnalyticsController through their static Instance; a hook returns false when
-// that Instance is empty, so every caller works while a service is absent: no ad is offered,
-// no event is sent. Tests put fakes in the same slots (ScopedShellServices restores what was
-// there), and `menuServices` / `menuControls` are where the services add their entities and
-// their privacy button to the menu scene.
+// How the shell reaches the persistent ad and analytics services, which it does not include.
+// The hooks start out empty (no ad, no event); the program's own, calling AdsManager and
+// AnalyticsController through their static Instance, are put in by app/service_hooks.cpp when
+// the program starts. A hook returns false when that Instance is empty, so every caller works
+// while a service is absent: no ad is offered, no event is sent. Tests put fakes in the same
+// slots (ScopedShellServices restores what was there), and `menuServices` / `menuControls` are
+// where the services add their entities and their privacy button to the menu scene.
 
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@ struct ShellServiceHooks {
     // When AdsManager.Instance exists: OnInterstitialFinish := onFinish (replacing the previous
     // callback), call ShowInterstitial() and return true. Otherwise touch nothing, return false.
     std::function<bool(std::function<void()> onFinish)> offerInterstitial;
+    // OnInterstitialFinish := onFinish; then, when AdsManager.Instance exists, ShowInterstitial()
+    // and return what it returned (whether an interstitial started); else false.
+    std::function<bool(std::function<void()> onFinish)> showInterstitial;
     // When AnalyticsController.Instance exists: CustomEvent(name), return true; else false.
     std::function<bool(const std::string& name)> customEvent;
     // AdsManager.mobilePlatform; empty: the build's PELMORIX_STORE setting.
@@ -52,6 +56,8 @@ private:
 namespace shell {
 // Offers an interstitial through the ad manager; false when there is none.
 bool OfferInterstitial(std::function<void()> onFinish);
+// Registers `onFinish` for the end of an interstitial and shows one now; true when one started.
+bool ShowInterstitial(std::function<void()> onFinish);
 // Sends an analytics event; skipped (false) when there is no analytics controller.
 bool ReportEvent(const std::string& name);
 // The store build of this run.

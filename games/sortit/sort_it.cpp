@@ -8,8 +8,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/grid_layout.h"
-#include "services/ads_manager.h"
 #include "shell/panel_menu.h"
+#include "shell/shell_services.h"
 
 namespace pel {
 
@@ -170,9 +170,7 @@ void SortIt::OnUndoButtonPressed() {
 }
 
 void SortIt::OnSkipLevelButtonPressed() {
-    AdsManager::OnInterstitialFinish = &SortIt::OnInterstitialFinish;
-    if (!AdsManager::Instance) return;
-    if (!AdsManager::Instance->ShowInterstitial()) return;
+    if (!shell::ShowInterstitial(&SortIt::OnInterstitialFinish)) return;
     OnVideoFinish(true);
 }
 

@@ -33,6 +33,12 @@ private:
             ++offers;
             return true;
         };
+        h.showInterstitial = [this](std::function<void()> finish) {
+            onFinish = std::move(finish);
+            if (!adsPresent) return false;
+            ++offers;
+            return true;
+        };
         h.customEvent = [this](const std::string& name) {
             if (!analyticsPresent) return false;
             events.push_back(name);

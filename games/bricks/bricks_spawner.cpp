@@ -4,6 +4,7 @@
 #include <string>
 
 #include "games/bricks/brick.h"
+#include "games/bricks/brick_field_reach.h"
 #include "games/bricks/bricks_ball.h"
 #include "games/bricks/bricks_racket.h"
 #include "platform/audio/audio_source.h"
@@ -70,8 +71,9 @@ void BricksSpawner::OnStart() {
         xSpacing = row.spacingX;
         ySpacing = row.spacingY;
     }
-    const BrickFieldPlan plan = PlanBrickField(levels, level_, random, static_cast<int>(prefabs.size()),
-                                               static_cast<int>(pickupPrefabs.size()), {maxWidth, maxHeight});
+    // The seeded draws, then the few fixed bricks that wall breakable ones in made breakable.
+    const BrickFieldPlan plan = PlanPlayableBrickField(levels, level_, random, static_cast<int>(prefabs.size()),
+                                                       static_cast<int>(pickupPrefabs.size()), {maxWidth, maxHeight});
     Entity* field = parent ? parent.Get() : nullptr;
     for (const PlannedBrick& planned : plan.bricks) {
         Brick* prefab = nullptr;

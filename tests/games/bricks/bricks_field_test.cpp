@@ -3,6 +3,7 @@
 #include <set>
 
 #include "games/bricks/brick_field_plan.h"
+#include "games/bricks/brick_field_reach.h"
 #include "platform/ui/label.h"
 #include "tests/games/bricks/bricks_fixture.h"
 
@@ -61,22 +62,21 @@ TEST_P(BricksFieldTable, LaysTheLevelsBricksInItsColumns) {
     EXPECT_EQ(*cols.rbegin(), c.lastColumn);
     EXPECT_EQ(static_cast<int>(cols.size()), c.lastColumn - c.firstColumn + 1);
     EXPECT_EQ(LevelText(), c.text);
-    // The layout the scene made is the plan for that level.
+    // The layout the scene made is the plan for that level, brick by brick.
     Random replay(static_cast<uint32_t>(c.level));
-    const auto plan = bricks::PlanBrickField(bricks::BrickLevelTable(), c.level, replay,
-                                             static_cast<int>(Spawn().prefabs.size()),
-                                             static_cast<int>(Spawn().pickupPrefabs.size()));
-    int fixed = 0;
-    for (auto* b : Bricks()) fixed += !b->breakable;
-    int plannedFixed = 0;
-    for (auto& b : plan.bricks) plannedFixed += b.fixed;
-    EXPECT_EQ(fixed, plannedFixed);
+    const auto plan = bricks::PlanPlayableBrickField(bricks::BrickLevelTable(), c.level, replay,
+                                                     static_cast<int>(Spawn().prefabs.size()),
+                                                     static_cast<int>(Spawn().pickupPrefabs.size()));
+    const auto laid = Bricks();
+    ASSERT_EQ(laid.size(), plan.bricks.size());
+    for (size_t i = 0; i < laid.size(); ++i) EXPECT_EQ(laid[i]->breakable, !plan.bricks[i].fixed) << "brick " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BricksFieldTable,
                          ::testing::Values(FieldCase{0, 12, 2, 5, "Level 1"}, FieldCase{1, 24, 1, 6, "Level 2"},
                                            FieldCase{3, 40, 0, 7, "Level 4"}, FieldCase{4, 48, 0, 7, "Level 5"},
-                                           FieldCase{13, 120, 0, 7, "Level 14"}, FieldCase{14, 120, 0, 7, "Level 15"}),
+                                           FieldCase{13, 120, 0, 7, "Level 14"}, FieldCase{14, 120, 0, 7, "Level 15"},
+                                           FieldCase{85, 120, 0, 7, "Level 86"}),
                          [](const auto& info) { return "Index" + std::to_string(info.param.level); });
 
 TEST_F(BricksField, SameLevelLaysTheSameFieldFixedBricksAndPickupsTwice) {

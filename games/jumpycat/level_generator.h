@@ -6,8 +6,11 @@
 // them. Every frame it looks at the lowest platform only: once it is more than
 // JumpyCat::worldHeight below the camera it goes (scoring its point unless it broke, which
 // scored already), and when fewer than 20 are left the column is topped up again from where
-// the last platform was placed. At most one platform goes per frame, and no frame but a top-up
-// frame creates platforms.
+// the last platform was placed. It is topped up too whenever the cat comes within reach of its
+// top (kTopUpReach), so the climb never ends on a last platform: a column whose top platforms
+// lie close together keeps more than 20 platforms while the camera stops rising under its top.
+// At most one platform goes per frame, and no frame but a top-up frame creates platforms. The
+// rules themselves are in platform_column.h.
 
 #include <cstdint>
 #include <deque>
@@ -16,6 +19,7 @@
 #include <glm/glm.hpp>
 
 #include "games/jumpycat/jumpy_cat.h"
+#include "games/jumpycat/platform_column.h"
 #include "games/jumpycat/platform.h"
 #include "platform/core/component.h"
 
@@ -35,24 +39,22 @@ public:
     Ref<JumpyCat> player;
     std::vector<Ref<Entity>> boosts;            // pickup templates; not empty
 
-    static constexpr int32_t kTopUpBelow = 20;
-    static constexpr int32_t kFirstPickupPlatform = 11;
-
     void OnStart() override;
     void FrameTick() override;
     void DumpFields(FieldSink& out) const override;
 
     // Read-only views.
-    glm::vec3 SpawnPosition() const { return spawnPosition; }
+    glm::vec3 SpawnPosition() const { return cursor.spawnPosition; }
     float BoostsOffset() const { return boostsOffset; }
-    int32_t TotalSpawned() const { return totalSpawned; }
+    int32_t TotalSpawned() const { return cursor.totalSpawned; }
 
 private:
     void SpawnPlatforms();
+    // The cat's height, or none without a cat.
+    bool CatY(float& y) const;
 
-    glm::vec3 spawnPosition{0.f};
+    ColumnCursor cursor;                        // the last platform's place, platforms placed
     float boostsOffset = 7.6f;                  // pickup height above its platform, platform space
-    int32_t totalSpawned = 0;
 };
 
 }  // namespace pel

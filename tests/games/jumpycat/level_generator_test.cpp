@@ -1,12 +1,15 @@
 // The column of platforms: how it is dealt, how it is recycled below the camera, and the
 // scoring rule that follows (one point per platform).
 #include "games/jumpycat/level_generator.h"
+#include "games/jumpycat/platform_column.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 
+#include "platform/core/random.h"
+#include "shell/camera_follow.h"
 #include "tests/games/jumpycat/jumpycat_fixture.h"
 
 namespace pel::test {
@@ -132,6 +135,67 @@ TEST_F(LevelGeneratorTest, UnderTwentyTheColumnIsToppedUpFromWhereItLeftOff) {
     EXPECT_LE(next - top, g.maxY + 1e-4f);
     Step();
     EXPECT_EQ(g.platforms.size(), 199u) << "and the removal goes on";
+}
+
+TEST_F(LevelGeneratorTest, ACatWithinReachOfTheTopGrowsTheFullColumnUntilTheTopIsOutOfReach) {
+    StartGame(2);
+    // No steering, no game over, and the camera stays down, so no platform leaves below it:
+    // only the cat's height moves the column.
+    Cat().SetEnabled(false);
+    CameraEntity().Get<CameraFollow>()->SetEnabled(false);
+    LevelGenerator& g = Generator();
+    ASSERT_EQ(g.platforms.size(), 200u);
+    const float top = g.SpawnPosition().y;
+    Ref<Platform> last = g.platforms.back();
+    auto putCat = [&](float y) {
+        Find("Cat")->Transform().SetWorldPosition({5.f, y, 0.f});
+        Body().SetVelocity({0.f, 0.f});
+    };
+    // Just out of reach: the column stays as it is.
+    putCat(top - kTopUpReach - 0.1f);
+    Step();
+    EXPECT_EQ(g.platforms.size(), 200u);
+    EXPECT_FLOAT_EQ(g.SpawnPosition().y, top);
+    // Within reach: the column goes on from its top, past its count, in one frame.
+    putCat(top - kTopUpReach + 3.f);
+    Step();
+    const float catY = CatPosition().y;
+    ASSERT_GT(g.platforms.size(), 200u);
+    EXPECT_GE(g.SpawnPosition().y - catY, kTopUpReach - 0.1f) << "the top is out of reach again";
+    EXPECT_LT(g.SpawnPosition().y - catY, kTopUpReach + g.maxY + 0.6f) << "and not much further";
+    EXPECT_EQ(g.TotalSpawned(), 199 + static_cast<int>(g.platforms.size()) - 200);
+    EXPECT_EQ(g.platforms[199].Get(), last.Get());
+    float y = top;
+    for (size_t i = 200; i < g.platforms.size(); ++i) {
+        const float at = g.platforms[i]->Transform().WorldPosition().y;
+        EXPECT_GE(at - y, g.minY - 1e-4f);
+        EXPECT_LE(at - y, g.maxY + 1e-4f);
+        y = at;
+    }
+}
+
+TEST_F(LevelGeneratorTest, TheColumnIsTheDrawnPlanOfItsSeed) {
+    for (uint32_t seed : {4u, 1133u}) {
+        StartGame(seed);
+        LevelGenerator& g = Generator();
+        Random replay(seed);
+        ColumnCursor cursor;
+        cursor.spawnPosition = g.Transform().LocalPosition();
+        ColumnSteps steps{g.levelWidth, g.minY, g.maxY};
+        for (size_t i = 1; i < g.platforms.size(); ++i) {
+            const PlannedPlatform planned = DrawPlatform(replay, cursor, steps, static_cast<int>(g.platformPrefab.size()),
+                                                         static_cast<int>(g.boosts.size()));
+            Platform& p = *g.platforms[i];
+            const glm::vec3 at = p.Transform().WorldPosition();
+            ASSERT_FLOAT_EQ(at.y, planned.position.y) << "seed " << seed << " platform " << i;
+            EXPECT_FLOAT_EQ(at.x, planned.position.x);
+            EXPECT_EQ(p.doNotDestroy, g.platformPrefab[static_cast<size_t>(planned.prefab)]->doNotDestroy);
+            EXPECT_EQ(p.Transform().LocalScale().x < 0.f, planned.mirrored);
+            Entity* pickup = PickupOf(p);
+            EXPECT_EQ(pickup != nullptr, planned.boost >= 0) << "seed " << seed << " platform " << i;
+            if (pickup && planned.boost >= 0) EXPECT_EQ(pickup->Name(), g.boosts[static_cast<size_t>(planned.boost)]->Name());
+        }
+    }
 }
 
 TEST_F(LevelGeneratorTest, EveryPlatformScoresOnceABrokenOneWhenItBreaksTheOthersWhenTheyGo) {

@@ -7,7 +7,7 @@
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/rigidbody2d.h"
-#include "shell/stored_values.h"
+#include "shell/game_kit.h"
 
 namespace pel {
 
@@ -156,18 +156,14 @@ void Lumberman::ShowGameOver(bool timeUp) {
     }
     hit = true;
     ShowHighScore();
-    if (panelMenu && panelMenu->panelGameOver) panelMenu->panelGameOver->SetActive(true);
 }
 
 void Lumberman::ShowHighScore() {
-    if (gameOverScoreText) gameOverScoreText->SetText("SCORE " + std::to_string(score));
-    int32_t best = ReadStoredCount(GetPrefs(), kHighScoreKey, 0);
-    if (best < score) {
-        GetPrefs().SetInt(kHighScoreKey, score);
-        if (gameOverHighScoreText) gameOverHighScoreText->SetText("NEW RECORD " + std::to_string(score));
-    } else if (gameOverHighScoreText) {
-        gameOverHighScoreText->SetText("HI SCORE " + std::to_string(best));
-    }
+    ShowGameEnd(GetPrefs(), {.score = score,
+                             .bestKey = kHighScoreKey,
+                             .scoreLine = gameOverScoreText.Get(),
+                             .bestLine = gameOverHighScoreText.Get(),
+                             .panelMenu = panelMenu.Get()});
 }
 
 void Lumberman::PlayWoodcutter(const char* state) {

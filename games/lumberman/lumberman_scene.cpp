@@ -4,7 +4,6 @@
 #include "games/lumberman/lumberman_chunk_spin.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
@@ -12,8 +11,8 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/animated_background.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
-#include "shell/music_keep_loop.h"
 #include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
 
@@ -129,13 +128,6 @@ Animator& BuildWoodcutter(SceneBuilder& scene, Entity& root) {
     return animator;
 }
 
-AudioSource& Sound(SceneBuilder& scene, const char* name, const char* clip, float volume) {
-    return scene.Create(name).Add<AudioSource>([&](AudioSource& a) {
-        a.clip = SoundLibrary::Get(clip);
-        a.volume = volume;
-    });
-}
-
 }  // namespace
 
 void BuildLumbermanScene(SceneBuilder& scene) {
@@ -143,15 +135,7 @@ void BuildLumbermanScene(SceneBuilder& scene) {
 
     // Music that plays on through restarts; the keeper goes first so a duplicate leaves before
     // its source starts.
-    auto& music = scene.Create("LumbermanMusic");
-    music.Add<MusicKeepLoop>();
-    music.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_game");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.45f;
-        a.kind = AudioSource::Kind::Music;
-    });
+    AddGameMusic(scene, "LumbermanMusic", "music_game", 0.45f);
 
     auto& spot = scene.Create("FirstSpot");
     spot.Transform().SetLocalPosition(kFirstSpot);
@@ -187,8 +171,8 @@ void BuildLumbermanScene(SceneBuilder& scene) {
     });
     fillEntity.Transform().SetLocalScale({0.5f, 1.f, 1.f});
 
-    auto& chop = Sound(scene, "ChopSound", "chop", 0.9f);
-    auto& hit = Sound(scene, "HitSound", "hit", 1.f);
+    auto& chop = AddSound(scene, nullptr, "ChopSound", "chop", 0.9f);
+    auto& hit = AddSound(scene, nullptr, "HitSound", "hit", 1.f);
 
     auto& game = scene.Create("Lumberman").Add<Lumberman>();
     game.prefabs = {plain, left, right};

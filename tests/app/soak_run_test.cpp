@@ -145,7 +145,10 @@ TEST(Soak, AFrameThatNeverEndsIsReportedWithItsStack) {
     EXPECT_GT(f.frame, 60) << r.err;
     EXPECT_EQ(f.scene, "SoakHangs");
     EXPECT_EQ(f.reason, "the frame did not finish within 2 s");
-    EXPECT_NE(r.err.find("SoakFault::FrameTick"), std::string::npos) << "the stuck frame's stack:\n" << r.err;
+    // Named by the sanitizer's printer (demangled) or by backtrace_symbols_fd (mangled).
+    EXPECT_TRUE(r.err.find("SoakFault::FrameTick") != std::string::npos ||
+                r.err.find("SoakFault9FrameTick") != std::string::npos)
+        << "the stuck frame's stack:\n" << r.err;
 }
 
 TEST(Soak, ArgumentsThatMakeNoRunExitTwo) {

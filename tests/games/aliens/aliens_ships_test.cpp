@@ -22,6 +22,7 @@ protected:
 
 TEST_F(AliensShips, ALossWithShipsLeftShowsThePanelAndRetriesTheLevelAfterThreeSeconds) {
     Aliens& g = Load(2, true, 3);
+    const Ref<Aliens> first = g;  // empty once the scene is loaded again
     EXPECT_EQ(VisibleShipIcons(), 3);
     FlyOffTheTop();
     EXPECT_TRUE(Shown(g.panelShipLost));
@@ -32,11 +33,11 @@ TEST_F(AliensShips, ALossWithShipsLeftShowsThePanelAndRetriesTheLevelAfterThreeS
     EXPECT_FALSE(Shown(g.panelMenu->panelGameOver));
     StepSeconds(2.9);
     EXPECT_TRUE(Shown(Game().panelShipLost)) << "still the same scene";
-    EXPECT_EQ(&Game(), &g);
+    EXPECT_TRUE(first);
     StepSeconds(0.2);
     // A new scene on the same level, no tutorial, two ships.
     Aliens& again = Game();
-    EXPECT_NE(&again, &g);
+    EXPECT_FALSE(first);
     EXPECT_FALSE(Shown(again.panelShipLost));
     EXPECT_FALSE(Shown(again.panelMenu->panelTutorial));
     EXPECT_TRUE(Shown(again.alienContainer));
@@ -49,6 +50,7 @@ TEST_F(AliensShips, ALossWithShipsLeftShowsThePanelAndRetriesTheLevelAfterThreeS
 
 TEST_F(AliensShips, BorderAndEmptyTankInOneFrameLoseOneShip) {
     Aliens& g = Load(2, true, 3);
+    const Ref<Aliens> first = g;  // empty once the scene is loaded again
     MakeShipHeavy();
     PressAt(RightHalf());
     Step();
@@ -81,6 +83,7 @@ TEST_P(AliensLastShip, TheLastShipEndsTheGameAtOnce) {
     Start(kScene);
     Store().SetInt(Aliens::kHiScoreKey, c.best);
     Aliens& g = Load(c.level, true, 1);
+    const Ref<Aliens> first = g;  // empty once the scene is loaded again
     EXPECT_FALSE(g.scoreText->GetEntity().ActiveSelf()) << "hidden until the game ends";
     EXPECT_FALSE(g.hiScoreText->GetEntity().ActiveSelf());
     DropOut();
@@ -99,13 +102,13 @@ TEST_P(AliensLastShip, TheLastShipEndsTheGameAtOnce) {
     EXPECT_TRUE(g.loseSound->IsPlaying());
     // No restart comes by itself.
     StepSeconds(4.0);
-    EXPECT_EQ(&Game(), &g);
+    EXPECT_TRUE(first);
 
     // Restart: a new game at level 1 with three ships and no tutorial.
     g.panelMenu->RestartPressed();
     Step(2);
     Aliens& next = Game();
-    EXPECT_NE(&next, &g);
+    EXPECT_FALSE(first);
     EXPECT_EQ(next.levelText->Text(), "Level 1");
     EXPECT_EQ(StoredShips(), 3);
     EXPECT_EQ(VisibleShipIcons(), 3);

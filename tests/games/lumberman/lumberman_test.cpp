@@ -271,6 +271,7 @@ TEST_F(LumbermanTest, TheBestIsStoredOnlyWhenBeaten) {
 
 TEST_F(LumbermanTest, TutorialShowsOnTheFirstEntryOnlyAndRestartsPlayOnWithTheSameMusic) {
     Lumberman& g = StartGame(1, false);
+    const Ref<Lumberman> first = g;  // empty once the scene is loaded again
     EXPECT_TRUE(g.panelMenu->panelTutorial->ActiveSelf());
     Ref<MusicKeepLoop> music = MusicKeepLoop::Instance;
     ASSERT_TRUE(music);
@@ -283,7 +284,7 @@ TEST_F(LumbermanTest, TutorialShowsOnTheFirstEntryOnlyAndRestartsPlayOnWithTheSa
     g.panelMenu->RestartPressed();
     Step(2);
     Lumberman& again = Game();
-    EXPECT_NE(&again, &g);
+    EXPECT_FALSE(first);
     EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.f);
     EXPECT_FALSE(again.panelMenu->panelTutorial->ActiveSelf()) << "once per run";
     EXPECT_FALSE(PanelMenu::isRestart);

@@ -1,9 +1,16 @@
-# make run   - install what is missing, build the release program into build/, open the game
-# make test  - install what is missing, build the sanitizer test tree in build-test/, run CTest
-# make build - the release build only
-# make bench - build the benchmarks in build/ and run them
+# make run     - install what is missing, build the release program into build/, open the game
+# make test    - the release build, then the sanitizer test tree in build-test/ and every test
+# make build   - the release build only
+# make bench   - the release build with the benchmarks, then run them
+#
+# Every target passes the options it means (the store, the benchmarks), so one run's choice does
+# not stay in the build folder for the next: `make build STORE=Amazon`, then `make build` is a
+# Google Play build again. CMAKE_FLAGS adds other CMake options to that one run.
 JOBS ?= $(shell nproc)
+STORE ?= GooglePlay
 CMAKE_FLAGS ?=
+
+RELEASE_CONFIGURE = cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPELMORIX_TESTS=OFF -DPELMORIX_STORE=$(STORE)
 
 .PHONY: deps build run test bench clean
 
@@ -11,7 +18,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPELMORIX_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	$(RELEASE_CONFIGURE) -DPELMORIX_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 
 run: build
@@ -22,14 +29,16 @@ run: build
 	  ./build/pelmorix; \
 	fi
 
-test: deps
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DPELMORIX_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+# The tests of the release program (what it holds, its install) read build/.
+test: build
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DPELMORIX_SANITIZE=ON -DPELMORIX_STORE=$(STORE) \
+	  -DPELMORIX_RELEASE_DIR="$(CURDIR)/build" $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPELMORIX_TESTS=OFF -DPELMORIX_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	$(RELEASE_CONFIGURE) -DPELMORIX_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 	@for b in build/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 

@@ -1,7 +1,5 @@
 #include "app/platform_setup.h"
 
-#include <cstdlib>
-
 #include "platform/audio/audio_system.h"
 #include "platform/backend/null_backend.h"
 #include "platform/backend/png_io.h"
@@ -72,12 +70,6 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
     }
     Log::Info("screenshot {} written ({}x{})", path, w, h);
     return true;
-}
-
-std::string DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/Pelmorix";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/Pelmorix";
-    return "pelmorix-data";
 }
 
 }  // namespace pel

@@ -17,7 +17,5 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& options);
 void InstallSystems(Engine& engine, const AppOptions& options);
 // PNG of the last drawn frame; false (with an error line) when it cannot be written.
 bool SaveScreenshot(Engine& engine, const std::string& path);
-// The per-user data folder when --data-dir is not given.
-std::string DefaultDataDir();
 
 }  // namespace pel

@@ -10,6 +10,8 @@
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/files/asset_files.h"
+#include "platform/files/data_folder.h"
 #include "platform/input/input_script.h"
 
 namespace pel {
@@ -46,10 +48,13 @@ int RunApp(const AppOptions& o) {
     }
     // Work the first frame needs (its sounds) goes on in the worker pool while the window opens.
     if (start->prepare) start->prepare();
-    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::string dataWarning;
+    std::string dataDir = o.dataDir.empty() ? DefaultDataFolder(&dataWarning) : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     Log::OpenFile(dataDir);
+    if (!dataWarning.empty()) Log::Error("{}", dataWarning);
+    if (!AssetFolderProblem().empty()) Log::Error("assets not found: {}", AssetFolderProblem());
 
     auto backend = MakeBackend(o);
     if (!backend) return 1;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 int main(int argc, char** argv) {
     bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
@@ -26,7 +27,11 @@ int main(int argc, char** argv) {
         renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
         if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
-    TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32);
+    // The product's font, from the assets beside the program (as the product finds it).
+    char* base = SDL_GetBasePath();
+    std::string fontFile = std::string(base ? base : "") + "assets/fonts/DejaVuSans.ttf";
+    SDL_free(base);
+    TTF_Font* font = TTF_OpenFont(fontFile.c_str(), 32);
     if (!renderer || !font) {
         std::fprintf(stderr, "setup: %s\n", SDL_GetError());
         return 1;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <new>
 #include <semaphore>
@@ -15,6 +14,7 @@
 #include "platform/backend/svg_view.h"
 #include "platform/core/log.h"
 #include "platform/core/worker_pool.h"
+#include "platform/files/asset_files.h"
 #include "platform/render/uv_wrap.h"
 
 namespace pel {
@@ -26,8 +26,9 @@ bool AllOpaque(const uint8_t* rgba, size_t texels) {
     return true;
 }
 
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The fonts ship in the assets (DejaVu, assets/fonts/LICENSE.txt).
+constexpr const char* kFontRegular = "fonts/DejaVuSans.ttf";
+constexpr const char* kFontBold = "fonts/DejaVuSans-Bold.ttf";
 constexpr int kMaxFontPixels = 512;
 constexpr size_t kMaxOpenFonts = 48;
 constexpr size_t kMaxMeasured = 4096;
@@ -282,9 +283,9 @@ BandsDone RasteriseBands(const std::shared_ptr<const std::string>& svg, SvgViewB
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    ReadFileBytes(path, bytes);
+    return bytes;
 }
 
 }  // namespace
@@ -445,9 +446,23 @@ TTF_Font* SdlRenderDevice::Font(int pixelHeight, bool bold) {
         if (oldest->second.font) TTF_CloseFont(oldest->second.font);
         fonts_.erase(oldest);
     }
-    TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, pixelHeight);
+    const char* name = bold ? kFontBold : kFontRegular;
+    std::string& bytes = fontBytes_[bold ? 1 : 0];
+    std::string error;
+    if (!fontRead_[bold ? 1 : 0]) {
+        fontRead_[bold ? 1 : 0] = true;
+        const std::string path = ResolveAssetPath(name);
+        if (path.empty()) error = "not in the assets folder '" + AssetFolder() + "'";
+        else if (!ReadFileBytes(path, bytes, &error)) bytes.clear();
+    }
+    TTF_Font* f = nullptr;
+    if (!bytes.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        f = rw ? TTF_OpenFontRW(rw, 1, pixelHeight) : nullptr;
+        if (!f) error = TTF_GetError();
+    }
     if (!f && !fontErrorShown_) {
-        Log::Error("font {} not opened: {}", bold ? kFontBold : kFontRegular, TTF_GetError());
+        Log::Error("font {} not opened: {}", name, error.empty() ? "not readable" : error);
         fontErrorShown_ = true;  // one error line, not one a frame
     }
     fonts_[key] = {f, fontClock_};

@@ -149,6 +149,10 @@ private:
         uint64_t lastUse = 0;
     };
     std::map<std::pair<int, bool>, OpenFont> fonts_;
+    // The font files' bytes (regular, bold), read once from the assets: every size opens
+    // from them, so no file stays open and a package's assets are read once.
+    std::string fontBytes_[2];
+    bool fontRead_[2] = {false, false};
     uint64_t fontClock_ = 0;
     std::unordered_map<std::string, glm::ivec2> measured_;  // text sizes by size, weight and text
     std::string measureKey_;

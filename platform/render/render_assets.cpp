@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/memory_release.h"
+#include "platform/files/asset_files.h"
 
 namespace pel {
 

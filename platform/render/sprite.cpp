@@ -5,37 +5,18 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/files/asset_files.h"
 #include "platform/render/render_system.h"
 
 namespace pel {
 
-namespace fs = std::filesystem;
-
 uint64_t SpriteData::NextId() {
     static std::atomic<uint64_t> next{1};
     return next++;
-}
-
-std::string ResolveAssetPath(const std::string& assetPath) {
-    std::error_code ec;
-    fs::path rel(assetPath);
-    if (rel.is_absolute()) return fs::exists(rel, ec) ? rel.string() : std::string();
-#ifdef PELMORIX_ASSETS_DIR
-    if (fs::path p = fs::path(PELMORIX_ASSETS_DIR) / rel; fs::exists(p, ec)) return p.string();
-#endif
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path dir = exe.parent_path();
-        for (const fs::path& base : {dir / "assets", dir.parent_path() / "assets"})
-            if (fs::path p = base / rel; fs::exists(p, ec)) return p.string();
-    }
-    return {};
 }
 
 namespace {
@@ -68,9 +49,8 @@ float Length(const std::string& text) {
 }  // namespace
 
 glm::ivec2 ReadSvgSize(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {0, 0};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!ReadFileBytes(file, text)) return {0, 0};
     size_t start = text.find("<svg");
     if (start == std::string::npos) return {0, 0};
     size_t end = text.find('>', start);

@@ -65,11 +65,8 @@ private:
     std::shared_ptr<SpriteData> data_;
 };
 
-// Where an asset file is: PELMORIX_ASSETS_DIR, else assets/ next to the program (or one level
-// up). Empty when none exists.
-std::string ResolveAssetPath(const std::string& assetPath);
 // Natural size of an SVG from its width/height attributes or its viewBox; {0, 0} when the
-// file cannot be read or says neither.
+// file cannot be read or says neither (read through the file layer, platform/files/).
 glm::ivec2 ReadSvgSize(const std::string& file);
 
 }  // namespace pel

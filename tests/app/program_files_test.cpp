@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "test_paths.h"
+#include "tests/support/run_program.h"
 
 namespace pel::test {
 namespace {
@@ -26,6 +28,19 @@ TEST(ProgramFile, NeedsTheImageAndSoundLibrariesLikeEveryOtherLibrary) {
         EXPECT_NE(headers.find(std::string("NEEDED               ") + lib), std::string::npos)
             << lib << " missing from the NEEDED list";
     EXPECT_EQ(headers.find("libdl"), std::string::npos) << "nothing is opened by hand";
+}
+
+// The release program finds its art and fonts from its own folder: no path of the machine
+// that built it, nor of a system font, is left in it. (Sanitizer builds hold their sources'
+// paths for their reports, so this reads the release build that make test makes first.)
+TEST(ProgramFile, TheReleaseProgramHoldsNoPathOfTheBuildMachineOrTheSystemsFonts) {
+    if (std::string(PELMORIX_RELEASE_DIR).empty())
+        GTEST_SKIP() << "no release build to read: configure with -DPELMORIX_RELEASE_DIR=DIR (make test does)";
+    const std::string program = ReadFile(PELMORIX_RELEASE_DIR "/pelmorix");
+    ASSERT_GT(program.size(), 100000u) << "no release program in " PELMORIX_RELEASE_DIR;
+    for (const std::string path : {PELMORIX_SOURCE_DIR, PELMORIX_RELEASE_DIR, "/usr/share", "/usr/local", "/truetype/",
+                                   "/dejavu/", "/proc/self/exe"})
+        EXPECT_EQ(program.find(path), std::string::npos) << "'" << path << "' is in the release program";
 }
 
 }  // namespace

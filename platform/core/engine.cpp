@@ -591,9 +591,11 @@ void Engine::RunPhysics() {
     }
 }
 
+// The steps are numbered as in docs/engine.md, "A frame".
 void Engine::RunFrame() {
     RefreshSystemOrder();
     ++frameIndex_;
+    // (1) Real time, input and app events, systems' SystemTick.
     double realDt;
     if (options_.fixedDt > 0.0) {
         realDt = options_.fixedDt;
@@ -607,17 +609,22 @@ void Engine::RunFrame() {
     PollInput();
     ForEachSystem([&](EngineSystem& s) { s.SystemTick(realDt); });
 
+    // (2) In the background or under an overlay hold only (8) and (9) run.
     if (!InBackground()) {
+        // (3) Game time, AfterInput (interface dispatch), pending OnStarts.
         time_.BeginFrame(realDt);
         ForEachSystem([&](EngineSystem& s) { s.AfterInput(); });
         RunPendingStarts();
+        // (4) Fixed physics steps.
         RunPhysics();
+        // (5) FrameTick, then AfterFrameTick.
         RunPendingStarts();
         for (size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
             if (c->started_ && c->IsActiveAndEnabled()) c->FrameTick();
         }
         ForEachSystem([&](EngineSystem& s) { s.AfterFrameTick(); });
+        // (6) Delayed calls, routines and delayed destructions, on game time.
         if (time_.FrameTime() > 0.f) RunInvokesAndRoutines();
         // Delayed destructions on game time.
         if (!delayedDestroys_.empty()) {
@@ -637,14 +644,17 @@ void Engine::RunFrame() {
                 }
             }
         }
+        // (7) LateTick, then AfterLateTick.
         for (size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
             if (c->started_ && c->IsActiveAndEnabled()) c->LateTick();
         }
         ForEachSystem([&](EngineSystem& s) { s.AfterLateTick(); });
     }
+    // (8) Destructions take effect, then a requested scene load.
     ProcessDestroys();
     if (pendingScene_ >= 0) DoSceneLoad(pendingScene_);
+    // (9) Drawing, on frames that are drawn.
     if (drawThisFrame_)
         ForEachSystem([&](EngineSystem& s) { s.Render(); });
 }

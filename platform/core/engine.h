@@ -32,21 +32,22 @@ public:
     virtual ~EngineSystem() = default;
     // Lower runs first, for every hook.
     virtual int Order() const { return 0; }
-    // (1) after input and app events were polled: interface event dispatch.
+    // Frame step (3) (docs/engine.md, "A frame"; engine.cpp RunFrame): after input and app
+    // events were polled: interface event dispatch.
     virtual void AfterInput() {}
-    // (2) once per physics step, after every PhysicsTick: step the world, then deliver events.
+    // (4) once per physics step, after every PhysicsTick: step the world, then deliver events.
     virtual void PhysicsStep(float /*dt*/) {}
     virtual void DeliverPhysicsEvents() {}
-    // (3b) after every FrameTick; (5b) after every LateTick.
+    // (5) after every FrameTick; (7) after every LateTick.
     virtual void AfterFrameTick() {}
     virtual void AfterLateTick() {}
-    // (6) before the old scene's entities are destroyed, and after the new one was built and
+    // (8) before the old scene's entities are destroyed, and after the new one was built and
     // its OnCreates ran.
     virtual void BeforeSceneUnload() {}
     virtual void AfterSceneLoad() {}
-    // (7) drawing, in Order; only on frames that are drawn.
+    // (9) drawing, in Order; only on frames that are drawn.
     virtual void Render() {}
-    // Every frame, also while the app is in the background, with unscaled real seconds
+    // (1) Every frame, also while the app is in the background, with unscaled real seconds
     // (overlays such as an advert's countdown).
     virtual void SystemTick(double /*realSeconds*/) {}
     // The app went to the background (true) or came back (false).

@@ -1,5 +1,6 @@
 #include "app/platform_setup.h"
 
+#include "app/game_records.h"
 #include "platform/audio/audio_system.h"
 #include "platform/backend/null_backend.h"
 #include "platform/backend/png_io.h"
@@ -8,9 +9,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
+#include "platform/services/ad_presenter.h"
 #include "platform/services/service_registry.h"
 #include "platform/ui/ui_system.h"
 #include "shell/audio_settings.h"
+#include "app/house_style.h"
 
 namespace pel {
 
@@ -51,6 +54,9 @@ void InstallSystems(Engine& engine, const AppOptions& options) {
     engine.System<UiSystem>();
     // Platform services: the local stand-ins, behaving as the command line says.
     InstallServices(engine, ServiceSettingsFrom(options));
+    // Their overlays in the product's look; the house adverts show its games.
+    ServiceRegistry::Of(engine).SetOverlayTheme(HouseOverlayTheme());
+    engine.System<AdPresenter>().SetCreatives(HouseAdverts(GameRecords(), engine.Scenes()));
     // The player's sound and music switches.
     AudioSettings::Apply(engine);
 }

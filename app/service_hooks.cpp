@@ -6,6 +6,7 @@
 #include "services/ads_manager.h"
 #include "services/analytics_controller.h"
 #include "services/button_gdpr.h"
+#include "services/consent_controller.h"
 #include "services/menu_services.h"
 #include "shell/play_click_sound.h"
 #include "shell/ui_kit.h"
@@ -32,6 +33,8 @@ ShellServiceHooks ProductServiceHooks() {
     h.storeBuild = [] { return static_cast<StoreBuild>(AdsManager::mobilePlatform); };
     h.menuServices = AddMenuServices;
     h.menuControls = AddPrivacyButton;
+    h.privacyChoicesOffered = ConsentController::PrivacyChoicesOffered;
+    h.openPrivacyChoices = ConsentController::OpenPrivacyChoices;
     return h;
 }
 

@@ -1,8 +1,6 @@
 #include "services/button_gdpr.h"
 
-#include "platform/services/service_registry.h"
 #include "platform/ui/button.h"
-#include "services/ads_manager.h"
 #include "services/consent_controller.h"
 
 namespace pel {
@@ -15,9 +13,7 @@ void ButtonGdpr::OnCreate() {
 
 void ButtonGdpr::OnStart() {
     if (!button) return;
-    if (AdsManager::mobilePlatform == AdsManager::MobilePlatform::Amazon ||
-        !ServiceRegistry::Of(GetEngine()).Consent().IsConsentLawApplicable())
-        button->GetEntity().SetActive(false);
+    if (!ConsentController::PrivacyChoicesOffered(GetEngine())) button->GetEntity().SetActive(false);
 }
 
 void ButtonGdpr::OnButtonPressed() {

@@ -36,24 +36,48 @@ void ConsentController::ShowGdpr() {
     }
 }
 
+ConsentDialog ConsentController::MakeDialog() {
+    ConsentDialog dialog;
+    dialog.AddSectionWithToggle(ADS_PERSONALIZATION_CONSENT, kSectionTitle, kSectionDescription, true);
+    dialog.AddPrivacyPolicies({kAnalyticsPrivacyPolicy, kAdsPrivacyPolicy}, {kAnalyticsPolicyCaption, kAdsPolicyCaption});
+    return dialog;
+}
+
 void ConsentController::ShowDialog() {
     ConsentKit& kit = ServiceRegistry::Of(GetEngine()).Consent();
     if (kit.IsDialogVisible()) return;
-    ConsentDialog dialog;
-    dialog.AddSectionWithToggle(ADS_PERSONALIZATION_CONSENT, kSectionTitle, kSectionDescription, true);
-    dialog.AddPrivacyPolicies({kAnalyticsPrivacyPolicy, kAdsPrivacyPolicy});
-    kit.ShowDialog(dialog, [self = Ref<ConsentController>(this)]() {
+    kit.ShowDialog(MakeDialog(), [self = Ref<ConsentController>(this)]() {
         if (self) self->OnGdprDialogClosed();
     });
 }
 
-void ConsentController::OnGdprDialogClosed() {
-    ConsentState state = ServiceRegistry::Of(GetEngine()).Consent().GetConsentState(ADS_PERSONALIZATION_CONSENT);
+bool ConsentController::PrivacyChoicesOffered(Engine& engine) {
+    return AdsManager::mobilePlatform != AdsManager::MobilePlatform::Amazon &&
+           ServiceRegistry::Of(engine).Consent().IsConsentLawApplicable();
+}
+
+void ConsentController::OpenPrivacyChoices(Engine& engine) {
+    if (!PrivacyChoicesOffered(engine)) return;
+    if (auto* controller = engine.FindComponent<ConsentController>()) {
+        controller->ShowDialog();
+        return;
+    }
+    ConsentKit& kit = ServiceRegistry::Of(engine).Consent();
+    if (kit.IsDialogVisible()) return;
+    kit.ShowDialog(MakeDialog(), [&engine]() { ApplyStoredAnswer(engine); });
+}
+
+void ConsentController::ApplyStoredAnswer(Engine& engine) {
+    ConsentState state = ServiceRegistry::Of(engine).Consent().GetConsentState(ADS_PERSONALIZATION_CONSENT);
     AdsManager::consentStatus =
         state == ConsentState::Yes ? AdsManager::ConsentStatus::Accepted : AdsManager::ConsentStatus::Denied;
-    // A consent changed through the privacy button reaches the running networks at once,
-    // not only at the next start.
+    // A consent changed later (the privacy button, the settings panel's Privacy row) reaches
+    // the running networks at once, not only at the next start.
     if (AdsManager::Instance) AdsManager::Instance->PassConsentToNetworks();
+}
+
+void ConsentController::OnGdprDialogClosed() {
+    ApplyStoredAnswer(GetEngine());
     ActivateAdsManager();
 }
 

@@ -10,6 +10,11 @@ bool Pressable(const Ref<Button>& b) { return b && b->interactable && b->GetEnti
 
 void BackKey::FrameTick() {
     if (!GetInput().KeyPressed(Key::Escape)) return;
+    for (auto& card : menuCards)
+        if (card && card->ActiveSelf()) {
+            card->SetActive(false);
+            return;
+        }
     if (settingsPanel && settingsPanel->ActiveSelf()) {
         settingsPanel->SetActive(false);
         return;

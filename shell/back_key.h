@@ -1,8 +1,11 @@
 #pragma once
 // The Escape key (the Android back button) as players expect it. In a game: with no panel up
 // it presses the pause button (when the scene has one and it is on screen); with only the
-// pause panel up it presses resume. On the menu: it closes the settings panel when that is
-// open, and quits the app otherwise.
+// pause panel up it presses resume. On the menu: it closes the card on top (the trophy
+// card, the reset confirmation), else the settings panel when that is open, and quits the app
+// otherwise.
+
+#include <vector>
 
 #include "platform/core/component.h"
 #include "shell/panel_menu.h"
@@ -13,6 +16,7 @@ class BackKey : public Component {
 public:
     Ref<PanelMenu> panelMenu;     // games
     Ref<Entity> settingsPanel;    // the menu
+    std::vector<Ref<Entity>> menuCards;  // the menu's cards over the settings panel (trophy, reset)
     bool quitOnBack = false;      // the menu: back with nothing open quits
 
     void FrameTick() override;

@@ -27,6 +27,7 @@ struct MenuTile {
     std::string icon;                // SVG under assets/
     glm::vec4 color{1.f};            // the tile's picture background
     MenuRow row = MenuRow::Games;
+    std::string tagline;             // one line about the game for its house advert
 };
 
 struct GameRecord {
@@ -37,6 +38,13 @@ struct GameRecord {
     MenuTile tile;
     ButtonLeaderboardMenu::GameId leaderboard = ButtonLeaderboardMenu::GameId::MainMenu;
     std::vector<std::string> storeKeys;  // the preference-store keys the game writes
+    // What the trophy card shows: the best ("" when the game keeps none) and the level being
+    // played (stored zero-based, shown one-based; "" when the game has no levels).
+    std::string bestKey;
+    std::string levelKey;
+    // What "Reset progress" clears: the game's bests, levels and a game in progress (storeKeys
+    // less the player's choices, such as a ball look).
+    std::vector<std::string> progressKeys;
 
     // Listed scenes are on the menu and in --list-scenes.
     bool Listed() const { return tile.row != MenuRow::None; }

@@ -11,7 +11,6 @@
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/horizontal_layout.h"
 #include "platform/ui/ui_rect.h"
-#include "shell/audio_toggle.h"
 #include "shell/back_key.h"
 #include "shell/button_leaderboard_menu.h"
 #include "shell/button_settings_menu.h"
@@ -19,8 +18,12 @@
 #include "shell/menu_tile_fit.h"
 #include "shell/mini_game_button.h"
 #include "shell/play_click_sound.h"
+#include "shell/progress_reset.h"
+#include "shell/reset_progress_card.h"
+#include "shell/settings_panel.h"
 #include "shell/shell_services.h"
 #include "shell/sound_manager.h"
+#include "shell/trophy_card.h"
 #include "shell/ui_kit.h"
 
 namespace pel {
@@ -76,7 +79,7 @@ TileGrid GridWithin(int tiles, float height) {
     return grid;
 }
 
-void AddTile(SceneBuilder& scene, Entity& grid, const GameRecord& game, float scale) {
+TrophyButton& AddTile(SceneBuilder& scene, Entity& grid, const GameRecord& game, float scale) {
     const ui::ButtonStyle tileStyle{palette::White, palette::Rgb(0xb197fc), palette::Ink};
     // The grid sizes the tile; its body keeps the design size and is scaled to fit the cell.
     auto& tile = scene.Create("Tile_" + game.tile.label, &grid);
@@ -117,6 +120,12 @@ void AddTile(SceneBuilder& scene, Entity& grid, const GameRecord& game, float sc
         b.gameId = game.leaderboard;
         b.button = board;
     });
+    auto& trophy = board.GetEntity().Add<TrophyButton>([&](TrophyButton& t) {
+        t.button = board;
+        t.game = TrophyButton::GameOf(game);
+    });
+    board.GetEntity().Add<PlayClickSound>();
+    return trophy;
 }
 
 // A small tile of the "More" row: the icon on its colour and the name, no leaderboard button.
@@ -175,60 +184,6 @@ int AddMoreRow(SceneBuilder& scene, Entity& canvas, const std::vector<const Game
     });
     for (const GameRecord* game : games) AddSmallTile(scene, row, *game);
     return static_cast<int>(games.size());
-}
-
-Entity& AddSettingsPanel(SceneBuilder& scene, Entity& canvas) {
-    ui::Panel p = ui::AddPanel(scene, canvas, "SettingsPanel", "Settings", palette::Purple, {820.f, 1000.f});
-    Entity& card = *p.card;
-
-    struct Row {
-        const char* name;
-        const char* label;
-        AudioToggle::Kind kind;
-        const char* on;
-        const char* off;
-        float y;
-    };
-    for (const Row& r : {Row{"SoundToggle", "Sound", AudioToggle::Kind::Sound, "shell/sound_on.svg",
-                             "shell/sound_off.svg", 250.f},
-                         Row{"MusicToggle", "Music", AudioToggle::Kind::Music, "shell/music_on.svg",
-                             "shell/music_off.svg", 75.f}}) {
-        auto& label = ui::AddLabel(scene, card, std::string(r.label) + "Label", r.label, 70.f, palette::Ink,
-                                   {340.f, 120.f}, {-170.f, r.y});
-        label.alignment = UiAlign::MiddleLeft;
-        Button& toggle = ui::AddButton(scene, card, r.name, ui::styles::Primary(), "ON", {300.f, 150.f},
-                                       {180.f, r.y}, r.on);
-        Entity& face = *toggle.GetEntity().FindChild("Face");
-        toggle.GetEntity().Add<AudioToggle>([&](AudioToggle& t) {
-            t.kind = r.kind;
-            t.face = face.Get<Image>();
-            t.icon = face.FindChild("Icon")->Get<Image>();
-            t.stateText = face.FindChild("Text")->Get<Label>();
-            t.onIcon = r.on;
-            t.offIcon = r.off;
-        });
-        toggle.GetEntity().Add<PlayClickSound>();
-    }
-
-    auto settingsButton = [&](Button& b, ButtonSettingsMenu::SettingsMenuButtonType type) {
-        b.GetEntity().Add<ButtonSettingsMenu>([&](ButtonSettingsMenu& s) {
-            s.settingsMenuButtonType = type;
-            s.button = b;
-            s.panel = *p.panel;
-        });
-        b.GetEntity().Add<PlayClickSound>();
-    };
-    using T = ButtonSettingsMenu::SettingsMenuButtonType;
-    settingsButton(ui::AddButton(scene, card, "RateUsButton", ui::styles::Accent(), "RATE US", {620.f, 168.f},
-                                 {0.f, -125.f}, "shell/star.svg"),
-                   T::RateUs);
-    settingsButton(ui::AddButton(scene, card, "MoreGamesButton", ui::styles::Secondary(), "MORE GAMES",
-                                 {620.f, 168.f}, {0.f, -320.f}, "shell/grid.svg"),
-                   T::MoreGames);
-    settingsButton(ui::AddRoundButton(scene, card, "BackButton", {palette::Red, palette::Rgb(0xc92a2a), palette::White},
-                                      "shell/close.svg", 124.f, {1.f, 1.f}, {-18.f, -18.f}),
-                   T::Back);
-    return *p.panel;
 }
 
 }  // namespace
@@ -314,7 +269,8 @@ void BuildMenuScene(SceneBuilder& scene, const std::vector<GameRecord>& games) {
         g.childAlignment = UiAlign::UpperCenter;
         g.centerPartialRow = true;
     });
-    for (const GameRecord* game : shown) AddTile(scene, grid, *game, layout.scale);
+    std::vector<TrophyButton*> trophies;
+    for (const GameRecord* game : shown) trophies.push_back(&AddTile(scene, grid, *game, layout.scale));
     // Columns and size follow the canvas: a landscape window gets a wide block, a resize or a
     // turned phone lays the tiles out again at once.
     grid.Add<MenuTileFit>([&](MenuTileFit& fit) {
@@ -330,7 +286,11 @@ void BuildMenuScene(SceneBuilder& scene, const std::vector<GameRecord>& games) {
                                       palette::Purple}, "shell/gear.svg", 150.f, {1.f, 1.f}, {-115.f, -115.f});
     // The services' controls (the privacy button), under the settings panel too.
     if (auto& controls = ShellServices().menuControls) controls(scene, canvas);
-    Entity& settings = AddSettingsPanel(scene, canvas);
+    SettingsPanel settingsPanel = AddSettingsPanel(scene, canvas, ProgressKeys(games));
+    Entity& settings = *settingsPanel.panel;
+    // The trophy card lies above everything else of the menu.
+    TrophyCard& trophyCard = AddTrophyCard(scene, canvas);
+    for (TrophyButton* t : trophies) t->card = trophyCard;
     gear.GetEntity().Add<ButtonSettingsMenu>([&](ButtonSettingsMenu& s) {
         s.settingsMenuButtonType = ButtonSettingsMenu::SettingsMenuButtonType::Show;
         s.button = gear;
@@ -340,6 +300,7 @@ void BuildMenuScene(SceneBuilder& scene, const std::vector<GameRecord>& games) {
 
     auto& back = scene.Create("BackKey").Add<BackKey>();
     back.settingsPanel = settings;
+    back.menuCards = {trophyCard.GetEntity(), settingsPanel.resetCard->GetEntity()};
     back.quitOnBack = true;
 }
 

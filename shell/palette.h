@@ -20,6 +20,7 @@ constexpr glm::vec4 Orange = Rgb(0xfd7e14);
 constexpr glm::vec4 OrangeDark = Rgb(0xd9480f);
 constexpr glm::vec4 Yellow = Rgb(0xfcc419);
 constexpr glm::vec4 Red = Rgb(0xfa5252);
+constexpr glm::vec4 RedDark = Rgb(0xc92a2a);
 constexpr glm::vec4 Purple = Rgb(0x7950f2);
 constexpr glm::vec4 PurpleDark = Rgb(0x5f3dc4);
 constexpr glm::vec4 Teal = Rgb(0x20c997);

@@ -12,6 +12,7 @@
 
 namespace pel {
 
+class Engine;
 class Entity;
 class SceneBuilder;
 
@@ -36,6 +37,11 @@ struct ShellServiceHooks {
     // Adds the services' controls to the menu canvas (the privacy button); called after the
     // settings gear is made and before the settings panel, so the open panel covers them.
     std::function<void(SceneBuilder& menu, Entity& canvas)> menuControls;
+    // Whether the player's privacy choices can be reopened (a consent region, not the Amazon
+    // build): the settings panel then has its "Privacy" row, which calls openPrivacyChoices
+    // (the consent dialog, whose answer reaches the ad networks at once), on any visit.
+    std::function<bool(Engine& engine)> privacyChoicesOffered;
+    std::function<void(Engine& engine)> openPrivacyChoices;
 };
 
 // The hooks of this program run.

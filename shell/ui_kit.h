@@ -33,6 +33,8 @@ inline ButtonStyle Secondary() { return {palette::Blue, palette::BlueDark, palet
 inline ButtonStyle Accent() { return {palette::Orange, palette::OrangeDark, palette::White}; }
 inline ButtonStyle Fun() { return {palette::Purple, palette::PurpleDark, palette::White}; }
 inline ButtonStyle Light() { return {palette::White, palette::CardLine, palette::Ink}; }
+// What cannot be taken back (resetting progress).
+inline ButtonStyle Danger() { return {palette::Red, palette::RedDark, palette::White}; }
 // A translucent dark disc for icon buttons over game art (pause).
 inline ButtonStyle OverArt() { return {palette::Shade, palette::Rgb(0x000000, 0.f), palette::White}; }
 }  // namespace styles

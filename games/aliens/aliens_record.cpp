@@ -13,9 +13,13 @@ const GameRecord& Record() {
         .name = "Aliens",
         .path = "scenes/Aliens",
         .build = BuildAliensScene,
-        .tile = {"Zovada rir Oduvo", "aliens/icon.svg", palette::Rgb(0xffec99), MenuRow::Games},
+        .tile = {"Zovada rir Oduvo", "aliens/icon.svg", palette::Rgb(0xffec99), MenuRow::Games,
+                 "Land your ship on the target planet"},
         .leaderboard = ButtonLeaderboardMenu::GameId::InvateTheEarth,
         .storeKeys = {Aliens::kLevelKey, Aliens::kShipsKey, Aliens::kHiScoreKey},
+        .bestKey = Aliens::kHiScoreKey,
+        .levelKey = Aliens::kLevelKey,
+        .progressKeys = {Aliens::kLevelKey, Aliens::kShipsKey, Aliens::kHiScoreKey},
     };
     return record;
 }

@@ -13,9 +13,12 @@ const GameRecord& Record() {
         .name = "Basketball",
         .path = "scenes/Basketball",
         .build = BuildBasketballScene,
-        .tile = {"Basketball", "basketball/icon.svg", palette::Rgb(0xffc078), MenuRow::Games},
+        .tile = {"Basketball", "basketball/icon.svg", palette::Rgb(0xffc078), MenuRow::Games,
+                 "Tap, bounce, score through every hoop"},
         .leaderboard = ButtonLeaderboardMenu::GameId::Basketball2DStandard,
         .storeKeys = {BasketballBall::kHighScoreKey, BasketballBall::kBallKey},
+        .bestKey = BasketballBall::kHighScoreKey,
+        .progressKeys = {BasketballBall::kHighScoreKey},
     };
     return record;
 }

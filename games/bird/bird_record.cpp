@@ -13,9 +13,12 @@ const GameRecord& Record() {
         .name = "Bird",
         .path = "scenes/Bird",
         .build = BuildBirdScene,
-        .tile = {"Duduz Odid", "bird/icon.svg", palette::Rgb(0xa5d8ff), MenuRow::Games},
+        .tile = {"Duduz Odid", "bird/icon.svg", palette::Rgb(0xa5d8ff), MenuRow::Games,
+                 "Flap through the pipes as long as you can"},
         .leaderboard = ButtonLeaderboardMenu::GameId::SlackBird,
         .storeKeys = {Bird::kHiScoreKey},
+        .bestKey = Bird::kHiScoreKey,
+        .progressKeys = {Bird::kHiScoreKey},
     };
     return record;
 }

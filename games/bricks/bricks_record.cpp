@@ -13,9 +13,12 @@ const GameRecord& Record() {
         .name = "Bricks",
         .path = "scenes/Bricks",
         .build = BuildBricksScene,
-        .tile = {"Brick Breaker", "bricks/icon.svg", palette::Rgb(0xd0bfff), MenuRow::Games},
+        .tile = {"Brick Breaker", "bricks/icon.svg", palette::Rgb(0xd0bfff), MenuRow::Games,
+                 "Fourteen levels of bricks and beyond"},
         .leaderboard = ButtonLeaderboardMenu::GameId::BrickBreaker,
         .storeKeys = {kBrickLevelKey},
+        .levelKey = kBrickLevelKey,
+        .progressKeys = {kBrickLevelKey},
     };
     return record;
 }

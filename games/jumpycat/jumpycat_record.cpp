@@ -13,9 +13,12 @@ const GameRecord& Record() {
         .name = "JumpyCat",
         .path = "scenes/JumpyCat",
         .build = BuildJumpyCatScene,
-        .tile = {"Rirov Evo", "jumpycat/icon.svg", palette::Rgb(0xffe066), MenuRow::Games},
+        .tile = {"Rirov Evo", "jumpycat/icon.svg", palette::Rgb(0xffe066), MenuRow::Games,
+                 "Bounce the cat up an endless tower"},
         .leaderboard = ButtonLeaderboardMenu::GameId::JumpyCat,
         .storeKeys = {JumpyCat::kHighScoreKey},
+        .bestKey = JumpyCat::kHighScoreKey,
+        .progressKeys = {JumpyCat::kHighScoreKey},
     };
     return record;
 }

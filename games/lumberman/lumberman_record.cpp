@@ -13,9 +13,12 @@ const GameRecord& Record() {
         .name = "Lumberman",
         .path = "scenes/Lumberman",
         .build = BuildLumbermanScene,
-        .tile = {"Lumberman", "lumberman/icon.svg", palette::Rgb(0x96f2d7), MenuRow::Games},
+        .tile = {"Lumberman", "lumberman/icon.svg", palette::Rgb(0x96f2d7), MenuRow::Games,
+                 "Chop left, chop right, mind the branches!"},
         .leaderboard = ButtonLeaderboardMenu::GameId::Lumberman,
         .storeKeys = {Lumberman::kHighScoreKey},
+        .bestKey = Lumberman::kHighScoreKey,
+        .progressKeys = {Lumberman::kHighScoreKey},
     };
     return record;
 }

@@ -13,9 +13,12 @@ const GameRecord& Record() {
         .name = "SortIt",
         .path = "scenes/SortIt",
         .build = BuildSortItScene,
-        .tile = {"Vado Vo", "sortit/icon.svg", palette::Rgb(0xfcc2d7), MenuRow::Games},
+        .tile = {"Vado Vo", "sortit/icon.svg", palette::Rgb(0xfcc2d7), MenuRow::Games,
+                 "Sort the balls until every tube holds one colour"},
         .leaderboard = ButtonLeaderboardMenu::GameId::SortItStandard,
         .storeKeys = {SortIt::kLevelKey},
+        .levelKey = SortIt::kLevelKey,
+        .progressKeys = {SortIt::kLevelKey},
     };
     return record;
 }

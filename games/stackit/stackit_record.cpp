@@ -13,9 +13,12 @@ const GameRecord& Record() {
         .name = "StackIt",
         .path = "scenes/StackIt",
         .build = BuildStackItScene,
-        .tile = {"Didiz Ud", "stackit/icon.svg", palette::Rgb(0xffd8a8), MenuRow::Games},
+        .tile = {"Didiz Ud", "stackit/icon.svg", palette::Rgb(0xffd8a8), MenuRow::Games,
+                 "Stack the blocks as high as you dare"},
         .leaderboard = ButtonLeaderboardMenu::GameId::StackIt,
         .storeKeys = {StackIt::kHighScoreKey},
+        .bestKey = StackIt::kHighScoreKey,
+        .progressKeys = {StackIt::kHighScoreKey},
     };
     return record;
 }

@@ -131,6 +131,27 @@ void Prefs::DeleteKey(std::string_view key) {
     sqlite3_finalize(st);
 }
 
+bool Prefs::DeleteKeys(const std::vector<std::string>& keys) {
+    if (!db_) return false;
+    if (!Exec("BEGIN IMMEDIATE;")) {
+        Log::Error("preference store: cannot start clearing {} keys: {}", keys.size(), sqlite3_errmsg(db_));
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &st, nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < keys.size(); ++i) {
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, keys[i].data(), static_cast<int>(keys[i].size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        if (ok && stepHook_) stepHook_(i + 1);
+    }
+    sqlite3_finalize(st);
+    if (ok && Exec("COMMIT;")) return true;
+    Log::Error("preference store: clearing {} keys failed, none cleared: {}", keys.size(), sqlite3_errmsg(db_));
+    Exec("ROLLBACK;");
+    return false;
+}
+
 void Prefs::DeleteAll() {
     if (db_) Exec("DELETE FROM prefs;");
 }

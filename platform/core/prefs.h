@@ -5,8 +5,10 @@
 // locked) is left untouched and values are kept in memory for the run.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,7 +32,13 @@ public:
     void SetInt(std::string_view key, int32_t value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
+    // Deletes every key of `keys` in one transaction: after a crash or a kill either all of
+    // them are gone or none is. False (nothing deleted) when the store refused.
+    bool DeleteKeys(const std::vector<std::string>& keys);
     void DeleteAll();
+    // Called inside DeleteKeys after each key's delete, with the number deleted so far, before
+    // the transaction commits (tests stop the process there).
+    void SetTransactionStepHook(std::function<void(size_t deleted)> hook) { stepHook_ = std::move(hook); }
     // Reopens the file and reads one row: true when the store is healthy on disk.
     bool Check() const;
 
@@ -44,6 +52,7 @@ private:
     std::string dir_;
     std::string path_;
     int lastError_ = 0;  // SQLite result code of the last failed OpenFile
+    std::function<void(size_t)> stepHook_;
 };
 
 }  // namespace pel

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -18,16 +19,19 @@
 
 namespace pel {
 
-// What an advert card advertises: one of the bundle's games (`scene`: its build-list name).
+// What an advert card advertises: a game (`scene`: its build-list name), shown by its name,
+// one line about it, and its art (`icon`, an SVG asset) on its colour.
 struct AdCreative {
     std::string title;
     std::string tagline;
-    glm::vec4 color;
+    glm::vec4 color{1.f};
     std::string scene;
+    std::string icon;
 };
-// The bundle's games in turn; the game being played (`activeScene`) is passed over, so an
-// advert never promotes the game it interrupts.
-const AdCreative& CreativeFor(int showIndex, const std::string& activeScene = "");
+// The creatives in turn; the game being played (`activeScene`) is passed over, so an advert
+// never promotes the game it interrupts. `creatives` must not be empty.
+const AdCreative& CreativeFor(const std::vector<AdCreative>& creatives, int showIndex,
+                              const std::string& activeScene = "");
 
 enum class AdKind { Interstitial, Rewarded };
 
@@ -43,12 +47,16 @@ class AdPresenter : public EngineSystem {
 public:
     explicit AdPresenter(Engine& engine) : engine_(engine) {}
 
+    // The house adverts shown (the product's games); an empty list keeps the one there is.
+    void SetCreatives(std::vector<AdCreative> creatives);
+    const std::vector<AdCreative>& Creatives() const { return creatives_; }
+
     // Full-screen advert; false when one is up already.
     bool Begin(AdShowRequest request);
     bool Showing() const { return showing_; }
     AdKind Kind() const { return request_.kind; }
     const std::string& Placement() const { return request_.placementId; }
-    const AdCreative& Creative() const { return *creative_; }
+    const AdCreative& Creative() const { return creative_; }
     double SecondsLeft() const { return remaining_; }
     // Interstitial: once the countdown ran out. Rewarded: at once (closing early skips it).
     bool CloseAvailable() const;
@@ -85,7 +93,8 @@ private:
     double remaining_ = 0.0;
     int shownSecond_ = -1;
     int shows_ = 0;
-    const AdCreative* creative_ = &CreativeFor(0);
+    std::vector<AdCreative> creatives_{{"Pelmorix", "More games to play", {0.59f, 0.95f, 0.84f, 1.f}, "", ""}};
+    AdCreative creative_ = creatives_.front();
     bool bannerShown_ = false;
     BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
     std::string bannerPlacement_;

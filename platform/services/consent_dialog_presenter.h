@@ -1,7 +1,9 @@
 #pragma once
-// Draws and runs the consent kit's modal dialog: a heading, each section's title, toggle and
-// description, the privacy-policy links and a close button, as interface entities on a canvas
-// that survives scene loads, above every other canvas (scene dumps and screenshots show it).
+// Draws and runs the consent kit's modal dialog: a card with a title ribbon, each section's
+// title, toggle and description, the privacy-policy links (by their captions, underlined) and
+// a close button, in the product's look (ServiceRegistry::Theme()). They are interface
+// entities on a canvas that survives scene loads, above every other canvas (scene dumps and
+// screenshots show it).
 //
 // A system dialog takes the focus from the game, so while it is up the game is held as in the
 // background (no game ticks, PauseChange sent); the interface keeps dispatching presses to the
@@ -31,14 +33,16 @@ public:
     void PressLink(size_t link);
     void PressClose();
 
-    // The dialog's root entity (null until first shown). Its parts: "Panel/Section0/Toggle",
-    // "Panel/Link0", "Panel/Close", ...
+    // The dialog's root entity (null until first shown). Its parts: "Panel/Ribbon/Heading",
+    // "Panel/Section0/Toggle", "Panel/Link0", "Panel/Close", ...
     Entity* Root() const { return root_.Get(); }
 
 private:
     void Build();
     void Refresh();
     std::vector<std::string> Wrap(const std::string& text, float fontSize, float width) const;
+    // Width of a line at the reference size (widths scale with the canvas).
+    float Measure(const std::string& text, float fontSize, bool bold) const;
 
     Engine& engine_;
     ConsentDialog dialog_;

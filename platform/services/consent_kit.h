@@ -26,12 +26,18 @@ public:
         sections.push_back({std::move(id), std::move(title), std::move(description), initialValue});
         return *this;
     }
-    ConsentDialog& AddPrivacyPolicies(std::vector<std::string> links) {
-        for (auto& l : links) privacyPolicies.push_back(std::move(l));
+    // `captions` name the links as the dialog shows them (a link without one shows its address).
+    ConsentDialog& AddPrivacyPolicies(std::vector<std::string> links, std::vector<std::string> captions = {}) {
+        captions.resize(links.size());
+        for (size_t i = 0; i < links.size(); ++i) {
+            privacyPolicies.push_back(std::move(links[i]));
+            policyCaptions.push_back(std::move(captions[i]));
+        }
         return *this;
     }
     std::vector<ConsentSection> sections;
     std::vector<std::string> privacyPolicies;
+    std::vector<std::string> policyCaptions;  // one per link, may be empty
 };
 
 class ConsentKit {

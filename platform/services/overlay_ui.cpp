@@ -1,5 +1,7 @@
 #include "platform/services/overlay_ui.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
@@ -39,6 +41,27 @@ Entity& CreateText(Entity& parent, const std::string& name, const std::string& t
     Label& label = *e.Get<Label>();
     label.bold = bold;
     label.alignment = alignment;
+    return e;
+}
+
+Entity& CreateRaisedButton(Entity& parent, const std::string& name, const OverlayButtonColors& colors,
+                           const std::string& text, glm::vec2 size) {
+    const float lip = std::clamp(size.y * 0.09f, 6.f, 14.f);
+    const float radius = (size.y - lip) * 0.5f;
+    Entity& e = CreateShape(parent, name, colors.lip, Image::Shape::RoundedRect, radius);
+    Image& lipImage = *e.Get<Image>();
+    lipImage.shadow = true;
+    lipImage.shadowOffset = {0.f, -8.f};
+    lipImage.shadowBlur = 14.f;
+    Place(e, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size);
+    Entity& face = CreateShape(e, "Face", colors.face, Image::Shape::RoundedRect, radius);
+    face.Get<UiRect>()->SetStretch(0.f, lip, 0.f, 0.f);
+    Entity& caption = CreateText(face, "Text", text, (size.y - lip) * 0.46f, colors.text, true);
+    caption.Get<UiRect>()->SetStretch(radius * 0.7f, 0.f, radius * 0.7f, 0.f);
+    Label& label = *caption.Get<Label>();
+    label.wrap = false;
+    label.bestFit = true;
+    label.minFontSize = (size.y - lip) * 0.25f;
     return e;
 }
 

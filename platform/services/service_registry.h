@@ -14,6 +14,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/android_host.h"
 #include "platform/services/consent_kit.h"
+#include "platform/services/overlay_ui.h"
 #include "platform/services/primary_ads.h"
 #include "platform/services/secondary_ads.h"
 #include "platform/services/service_settings.h"
@@ -44,6 +45,10 @@ public:
     void SetConsent(std::unique_ptr<ConsentKit> s) { consent_ = std::move(s); }
     void SetHost(std::unique_ptr<AndroidHost> s) { host_ = std::move(s); }
 
+    // The look of the adverts and the consent dialog drawn for this run.
+    const OverlayTheme& Theme() const { return theme_; }
+    void SetOverlayTheme(OverlayTheme theme) { theme_ = std::move(theme); }
+
 private:
     Engine& engine_;
     ServiceSettings settings_;
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<ConsentKit> consent_;
     std::unique_ptr<AndroidHost> host_;
+    OverlayTheme theme_;
 };
 
 // Installs the stand-ins of this product's platform services into `engine`.

@@ -13,35 +13,12 @@
 
 #include "tests/support/headless.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scene_dump.h"
 
 namespace pel::test {
 namespace {
 
 using json = nlohmann::json;
-
-// The entity at `path` ("A/B/C": a root's name, then its children's names).
-const json* AtPath(const json& dump, const std::string& path) {
-    const json* list = &dump["entities"];
-    const json* found = nullptr;
-    size_t from = 0;
-    while (from <= path.size()) {
-        size_t slash = path.find('/', from);
-        std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        found = nullptr;
-        for (const json& e : *list)
-            if (e["name"] == name) found = &e;
-        if (!found || slash == std::string::npos) return found;
-        if (!found->contains("children")) return nullptr;
-        list = &(*found)["children"];
-        from = slash + 1;
-    }
-    return found;
-}
-
-bool ActiveAt(const json& dump, const std::string& path) {
-    const json* e = AtPath(dump, path);
-    return e && (*e)["activeInHierarchy"].get<bool>();
-}
 
 class MenuAdsRun : public ::testing::Test {
 protected:
@@ -62,10 +39,7 @@ protected:
     std::string Tap(int frame, const json& dump, const std::string& path) {
         const json* e = AtPath(dump, path);
         EXPECT_NE(e, nullptr) << path;
-        if (!e) return "";
-        const json& r = (*e)["screenRect"];
-        return fmt::format("{} tap {} {}\n", frame, r["x"].get<double>() + r["width"].get<double>() / 2,
-                           r["y"].get<double>() + r["height"].get<double>() / 2);
+        return TapLine(frame, e);
     }
     int Count(const std::string& text) const {
         int n = 0;

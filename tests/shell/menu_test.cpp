@@ -94,9 +94,10 @@ TEST_F(MenuTest, TappingATileClicksReportsThePathAndLoadsTheGameFromTheMenu) {
     EXPECT_EQ(services.events.front(), "Selected_scenes/" + game.tile.label) << "the path, not the name";
 }
 
-TEST_F(MenuTest, LeaderboardButtonsDoNothing) {
+// A trophy badge opens that game's trophy card and does nothing else: no game, no event, no
+// link, no store write.
+TEST_F(MenuTest, LeaderboardButtonsOpenOnlyTheTrophyCard) {
     StartMenu();
-    auto* click = SoundManager::Instance->clickSound.Get();
     for (const GameRecord* g : MenuGames()) {
         std::string path = "Tile_" + g->tile.label + "/LeaderboardButton";
         Entity* board = nullptr;
@@ -105,12 +106,16 @@ TEST_F(MenuTest, LeaderboardButtonsDoNothing) {
         ASSERT_NE(board, nullptr);
         glm::vec2 c = board->Get<UiRect>()->ScreenRect().Center();
         Tap(c.x, c.y);
-        EXPECT_FALSE(click->IsPlaying()) << "not even a click";
         Step();
+        ASSERT_TRUE(Shown("TrophyCard")) << g->tile.label;
+        EXPECT_EQ(Find("TrophyCard")->FindDescendant("Card/Ribbon/Title")->Get<Label>()->Text(), g->tile.label);
         EXPECT_EQ(engine->ActiveSceneIndex(), 0) << "the tile under it does not open";
         EXPECT_TRUE(services.events.empty());
         EXPECT_TRUE(backend.openedUrls.empty());
+        for (const std::string& key : g->storeKeys) EXPECT_FALSE(engine->GetPrefs().HasKey(key)) << "read, not written";
         EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.f);
+        TapOn("CloseButton");
+        EXPECT_FALSE(Shown("TrophyCard"));
     }
 }
 
@@ -175,9 +180,14 @@ TEST_F(MenuTest, StoredSwitchValuesOutOfRangeReadAsOn) {
     }
 }
 
-TEST_F(MenuTest, BackKeyClosesSettingsThenQuits) {
+TEST_F(MenuTest, BackKeyClosesTheCardOnTopThenSettingsThenQuits) {
     StartMenu();
     TapOn("SettingsButton");
+    TapOn("ResetProgressRow");
+    ASSERT_TRUE(Shown("ResetPanel"));
+    KeyTap(Key::Escape);
+    EXPECT_FALSE(Shown("ResetPanel"));
+    EXPECT_TRUE(Shown("SettingsPanel"));
     KeyTap(Key::Escape);
     EXPECT_FALSE(Shown("SettingsPanel"));
     EXPECT_FALSE(engine->QuitRequested());

@@ -348,17 +348,20 @@ TEST(PlacementKinds, KindComesFromTheId) {
 }
 
 // House adverts take the bundle's games in turn and pass over the game being played.
-TEST(AdCreatives, TheGameBeingPlayedIsNeverAdvertised) {
+TEST_F(LocalAdsTest, TheGameBeingPlayedIsNeverAdvertised) {
+    Start(0);  // the product's build list
+    const std::vector<AdCreative>& all = engine->System<AdPresenter>().Creatives();
+    ASSERT_EQ(all.size(), 8u) << "the product's games";
     std::vector<std::string> turn;
-    for (int show = 0; show < 8; ++show) turn.push_back(CreativeFor(show).title);
+    for (int show = 0; show < 8; ++show) turn.push_back(CreativeFor(all, show).title);
     EXPECT_EQ(turn.front(), "Lumberman");
-    EXPECT_EQ(CreativeFor(8).title, turn.front()) << "the turn comes round again";
+    EXPECT_EQ(CreativeFor(all, 8).title, turn.front()) << "the turn comes round again";
     for (int show = 0; show < 8; ++show) {
-        const AdCreative& own = CreativeFor(show);
-        const AdCreative& shown = CreativeFor(show, own.scene);
+        const AdCreative& own = CreativeFor(all, show);
+        const AdCreative& shown = CreativeFor(all, show, own.scene);
         EXPECT_NE(shown.scene, own.scene) << own.title;
         EXPECT_EQ(shown.title, turn[static_cast<size_t>(show + 1) % turn.size()]);
-        EXPECT_EQ(CreativeFor(show, "Menu").title, own.title);
+        EXPECT_EQ(CreativeFor(all, show, "Menu").title, own.title);
     }
 }
 

@@ -147,16 +147,23 @@ TEST_F(LocalServicesTest, DialogPartsStackInsideThePanelOnEveryScreenShape) {
                    r.y + r.height <= panel.y + panel.height + 0.5f;
         };
         EXPECT_TRUE(panel.x >= 0 && panel.y >= 0 && panel.x + panel.width <= size.x && panel.y + panel.height <= size.y);
-        // Top to bottom: heading, title and toggle, description, links, close; nothing overlaps.
-        const std::vector<std::string> order{"Heading", "Section0/Title", "Section0/Description", "PoliciesHeading",
-                                             "Link0", "Link1", "Close"};
-        float above = panel.y + panel.height;
+        // Top to bottom: the title ribbon, title and toggle, description, links, close; nothing
+        // overlaps.
+        const UiBox heading = box("Panel/Ribbon/Heading");
+        EXPECT_TRUE(heading.x >= panel.x && heading.x + heading.width <= panel.x + panel.width);
+        const std::vector<std::string> order{"Section0/Title", "Section0/Description", "Link0", "Close"};
+        float above = heading.y;
         for (const auto& path : order) {
             const UiBox r = box("Panel/" + path);
             EXPECT_TRUE(inside(r)) << path << " at " << size.x << "x" << size.y;
             EXPECT_LE(r.y + r.height, above + 0.5f) << path;
             above = r.y;
         }
+        // The links share a row, the second right of the first.
+        const UiBox first = box("Panel/Link0"), second = box("Panel/Link1");
+        EXPECT_TRUE(inside(second));
+        EXPECT_FLOAT_EQ(second.y, first.y);
+        EXPECT_GE(second.x, first.x + first.width - 0.5f);
         const UiBox toggle = box("Panel/Section0/Toggle");
         const UiBox title = box("Panel/Section0/Title");
         EXPECT_TRUE(inside(toggle));

@@ -59,6 +59,10 @@ struct RowCase {
     bool row;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << static_cast<int>(c.platform) << (c.lawApplies ? " consent region" : " elsewhere");
+}
+
 class PrivacyRowWhere : public PrivacyRowTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(PrivacyRowWhere, OnlyWherePrivacyChoicesCanBeMade) {

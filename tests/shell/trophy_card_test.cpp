@@ -66,6 +66,8 @@ struct TrophyCase {
     const char* level;  // nullptr: no level row
 };
 
+void PrintTo(const TrophyCase& c, std::ostream* os) { *os << c.game; }
+
 class TrophyCases : public TrophyCardTest, public ::testing::WithParamInterface<TrophyCase> {};
 
 TEST_P(TrophyCases, TheCardShowsTheStoredBestAndLevel) {

@@ -126,5 +126,20 @@ TEST_F(PrivacyRowTest, OnALaterVisitTheRowReopensTheDialogAndAChangeReachesBothN
                                                         "primary.SetMetaData gdpr consent=true"}));
 }
 
+// On the first visit the row asks the run's consent controller, like the privacy button.
+TEST_F(PrivacyRowTest, OnTheFirstVisitTheRowGoesThroughTheConsentController) {
+    BootMenu(Platform::GooglePlay, true, ConsentState::No);
+    ASSERT_NE(engine->FindComponent<ConsentController>(), nullptr);
+    ASSERT_EQ(AdsManager::consentStatus, Status::Denied);
+    log.calls.clear();
+    TapOn("SettingsButton");
+    TapOn("PrivacyRow");
+    ASSERT_EQ(log.Count("consent.ShowDialog"), 1);
+    consent->Close(true);
+    EXPECT_EQ(AdsManager::consentStatus, Status::Accepted);
+    EXPECT_EQ(NetworkCalls(), (std::vector<std::string>{"secondary.UpdateConsentStatus Accepted 1.0",
+                                                        "primary.SetMetaData gdpr consent=true"}));
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -13,7 +13,7 @@
 namespace pel {
 
 namespace {
-constexpr float kCardWidth = 760.f;
+constexpr float kCardWidth = 820.f;  // as the settings panel: the ribbon clears the close button
 constexpr float kFirstRow = 530.f;   // from the card's top edge to the first row's centre
 constexpr float kRowPitch = 150.f;
 constexpr float kBottomMargin = 100.f;

@@ -9,7 +9,9 @@ bool Pressable(const Ref<Button>& b) { return b && b->interactable && b->GetEnti
 }  // namespace
 
 void BackKey::FrameTick() {
-    if (!GetInput().KeyPressed(Key::Escape)) return;
+    // An overlay above the game (an advert, a dialog) had its chance first; what it took is
+    // not here.
+    if (!GetInput().TakeKeyPress(Key::Escape)) return;
     for (auto& card : menuCards)
         if (card && card->ActiveSelf()) {
             card->SetActive(false);

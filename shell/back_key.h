@@ -3,7 +3,8 @@
 // it presses the pause button (when the scene has one and it is on screen); with only the
 // pause panel up it presses resume. On the menu: it closes the card on top (the trophy
 // card, the reset confirmation), else the settings panel when that is open, and quits the app
-// otherwise.
+// otherwise. The key goes to the topmost receiver only: an advert or the consent dialog above
+// the scene takes it first, and what this component handles the game never sees.
 
 #include <vector>
 

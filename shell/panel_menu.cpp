@@ -28,6 +28,9 @@ constexpr double kAdSpacingSeconds = 60.0;
 }  // namespace
 
 void PanelMenu::OnCreate() {
+    // Keys act in the game only while none of its panels is shown.
+    Ref<PanelMenu> self(*this);
+    GetInput().SetGameKeyGate(this, [self] { return !self || !self->AnyPanelShown(); });
     if (!startedFromMenu) {
         double since = GetTime().UtcNow().SecondsSince(previousAdTime);
         if (since <= kAdSpacingSeconds) return;
@@ -35,6 +38,8 @@ void PanelMenu::OnCreate() {
     // Sets the finish callback and offers the ad only when the ad manager exists.
     shell::OfferInterstitial(&PanelMenu::OnInterstitialFinish);
 }
+
+void PanelMenu::OnDestroy() { GetInput().ClearGameKeyGate(this); }
 
 void PanelMenu::Wire(const Ref<Button>& button, void (PanelMenu::*handler)()) {
     if (!button) return;

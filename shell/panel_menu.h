@@ -12,7 +12,9 @@
 // create of the new scene and are cleared in PanelMenu's on start.
 //
 // Games show a panel by activating its entity; PanelMenu never opens the game-over, you-win,
-// tutorial or mode panels itself.
+// tutorial or mode panels itself. While any of the five panels is shown no key reaches the game
+// (the input's key gate); presses on a panel are its own anyway, since its dimmer covers the
+// screen. Escape still reaches the panels (BackKey).
 //
 // Pause on return: when the app itself goes to the background during play (window minimised
 // or focus lost, phone background) and the scene has a pause button, the pause panel is up when
@@ -56,6 +58,7 @@ public:
     void OnStart() override;
     // Pause on return (see above).
     void PauseChange(bool paused) override;
+    void OnDestroy() override;
 
     // Sets isRestart and reloads the active scene; games may call it directly.
     void RestartPressed();
@@ -63,8 +66,8 @@ public:
     // Store links of the store build, with their analytics events.
     static void ShowRateUs();
     static void ShowMoreGames();
-    // Whether the first touch is over an interface element (false with no touch: the mouse is
-    // never tested).
+    // Whether the first touch is over an interface element (false with no touch). A mouse
+    // button held down is a touch (finger 0), so a click answers as a tap does.
     static bool IsPointerOverUI();
 
     // A panel counts as shown by its own active switch.

@@ -6,7 +6,6 @@
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
-#include "platform/ui/event_system.h"
 #include "shell/stored_values.h"
 
 namespace pel {
@@ -157,11 +156,7 @@ bool StackIt::DropRequested() const {
     if (panelMenu && panelMenu->AnyPanelShown()) return false;
     const Input& in = GetInput();
     if (in.KeyPressed(Key::Space)) return true;
-    if (!in.PointerPressed() || PanelMenu::IsPointerOverUI()) return false;
-    // A mouse click on a button (the pause button on a desktop) is not a drop either.
-    if (in.TouchCount() == 0)
-        if (EventSystem* events = EventSystem::Current(); events && events->IsPointerOverElement(-1)) return false;
-    return true;
+    return in.PointerPressed() && !PanelMenu::IsPointerOverUI();
 }
 
 void StackIt::Drop() {

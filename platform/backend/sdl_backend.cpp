@@ -12,6 +12,8 @@ namespace pel {
 
 namespace {
 constexpr int kFreeFinger = -1;
+// The mouse's entry in the finger slots (no SDL finger id is this).
+constexpr int64_t kMouseFinger = INT64_MIN;
 
 bool MapKey(SDL_Keycode k, Key& out) {
     switch (k) {
@@ -224,18 +226,28 @@ void SdlBackend::Translate(const SDL_Event& ev, std::vector<AppEvent>& out) {
         case SDL_RENDER_DEVICE_RESET:
             if (device_) device_->FrameLost();
             break;
+        // The left mouse button is a finger: it takes a finger slot as a touch does (finger 0
+        // when no finger is down) from press to release, and moves with it up are not input.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            AppEvent e = Simple(ev.type == SDL_MOUSEBUTTONDOWN ? AppEvent::Type::MouseDown : AppEvent::Type::MouseUp);
+            const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+            const int slot = FingerSlot(kMouseFinger, down);
+            if (slot < 0) break;  // a release of a press made before we were watching
+            AppEvent e = Simple(down ? AppEvent::Type::TouchDown : AppEvent::Type::TouchUp);
             e.position = MousePixels(ev.button.x, ev.button.y);
+            e.fingerId = slot;
             out.push_back(e);
+            if (!down) fingers_[static_cast<size_t>(slot)] = kFreeFinger;
             break;
         }
         case SDL_MOUSEMOTION: {
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-            AppEvent e = Simple(AppEvent::Type::MouseMove);
+            const int slot = FingerSlot(kMouseFinger, false);
+            if (slot < 0) break;
+            AppEvent e = Simple(AppEvent::Type::TouchMove);
             e.position = MousePixels(ev.motion.x, ev.motion.y);
+            e.fingerId = slot;
             out.push_back(e);
             break;
         }

@@ -516,10 +516,14 @@ void Engine::RunInvokesAndRoutines() {
 
 void Engine::SetBackground(bool background) {
     bool before = InBackground();
+    const bool wasAppBackground = background_;
     background_ = background;
+    // Fingers and keys are let go when the app leaves (their ups may never arrive); an
+    // overlay that holds the game only takes them from it.
+    if (background && !wasAppBackground) input_.ReleaseAll();
     bool after = InBackground();
     if (before == after) return;
-    if (after) input_.ReleaseAll();
+    if (!after) heldFrames_ = true;
     ForEachSystem([&](EngineSystem& s) { s.BackgroundChange(after); });
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -530,8 +534,8 @@ void Engine::SetBackground(bool background) {
 void Engine::PushOverlayHold() {
     bool before = InBackground();
     ++overlayHolds_;
+    input_.TakeAll();
     if (!before) {
-        input_.ReleaseAll();
         ForEachSystem([&](EngineSystem& s) { s.BackgroundChange(true); });
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
@@ -544,6 +548,7 @@ void Engine::PopOverlayHold() {
     if (overlayHolds_ == 0) return;
     --overlayHolds_;
     if (!InBackground()) {
+        heldFrames_ = true;
         ForEachSystem([&](EngineSystem& s) { s.BackgroundChange(false); });
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
@@ -552,8 +557,23 @@ void Engine::PopOverlayHold() {
     }
 }
 
+double Engine::ResumeFrameCap() const {
+    if (options_.fixedDt > 0.0) return options_.fixedDt;
+    int fps = time_.TargetFrameRate();
+    if (fps <= 0) fps = time_.DisplayRefreshRate();
+    return 1.0 / static_cast<double>(fps > 0 ? fps : 60);
+}
+
 void Engine::PollInput() {
     input_.BeginFrame();
+    // Presses that begin just after a scene load are dropped (see kLoadPressGuard): the first
+    // frame of a scene starts the span, so presses that queued up while it loaded are in it.
+    if (loadGuardPending_) {
+        loadGuardPending_ = false;
+        loadGuardStart_ = time_.RealTimeSinceStart();
+    }
+    input_.DropNewPresses(loadGuardStart_ >= 0.0 &&
+                          time_.RealTimeSinceStart() - loadGuardStart_ < kLoadPressGuard - 1e-9);
     events_.clear();
     backend_.PollEvents(events_);
     for (const AppEvent& ev : events_) {
@@ -573,7 +593,8 @@ void Engine::PollInput() {
         }
     }
     if (feeder_) feeder_(*this, frameIndex_);
-    if (InBackground()) input_.ReleaseAll();
+    // A held game gets nothing that happens meanwhile, not even after the hold.
+    if (InBackground()) input_.TakeAll();
 }
 
 void Engine::RunPhysics() {
@@ -606,13 +627,21 @@ void Engine::RunFrame() {
         lastSeconds_ = now;
         time_.AdvanceRealTime(realDt);
     }
+    if (InBackground()) heldFrames_ = true;
     PollInput();
     ForEachSystem([&](EngineSystem& s) { s.SystemTick(realDt); });
 
     // (2) In the background or under an overlay hold only (8) and (9) run.
     if (!InBackground()) {
-        // (3) Game time, AfterInput (interface dispatch), pending OnStarts.
-        time_.BeginFrame(realDt);
+        // (3) Game time, AfterInput (interface dispatch), pending OnStarts. The first frame
+        // after a hold counts no more than one frame's time, however long the held span was (a
+        // platform that stops calling frames while the app is away).
+        double gameDt = realDt;
+        if (heldFrames_) {
+            heldFrames_ = false;
+            gameDt = std::min(gameDt, ResumeFrameCap());
+        }
+        time_.BeginFrame(gameDt);
         ForEachSystem([&](EngineSystem& s) { s.AfterInput(); });
         RunPendingStarts();
         // (4) Fixed physics steps.
@@ -653,7 +682,12 @@ void Engine::RunFrame() {
     }
     // (8) Destructions take effect, then a requested scene load.
     ProcessDestroys();
-    if (pendingScene_ >= 0) DoSceneLoad(pendingScene_);
+    if (pendingScene_ >= 0) {
+        DoSceneLoad(pendingScene_);
+        // What was pressed in the old scene is not the new scene's, nor is what follows at once.
+        input_.TakeAll();
+        loadGuardPending_ = true;
+    }
     // (9) Drawing, on frames that are drawn.
     if (drawThisFrame_)
         ForEachSystem([&](EngineSystem& s) { s.Render(); });

@@ -65,6 +65,14 @@ struct EngineOptions {
 
 class Engine {
 public:
+    // Presses (and key presses) that begin within this many seconds of real time from the
+    // first frame of a scene that a frame loaded are dropped, with their moves and release,
+    // for the interface and the game alike: a double click on a button that loads a scene
+    // never acts in the scene it loads. Longer than the gap between the clicks of a quick
+    // double or triple click, shorter than anything a player means as a new press; no game
+    // rule waits on it.
+    static constexpr double kLoadPressGuard = 0.35;
+
     Engine(Backend& backend, BuildList scenes, EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -148,6 +156,9 @@ public:
     void PushOverlayHold();
     void PopOverlayHold();
     bool InBackground() const { return background_ || overlayHolds_ > 0; }
+    // Whether presses are being dropped after a scene load (kLoadPressGuard), or will be from
+    // the next frame on.
+    bool LoadPressGuardActive() const { return loadGuardPending_ || input_.DroppingNewPresses(); }
     bool AppInBackground() const { return background_; }
 
     // Systems -----------------------------------------------------------------------------
@@ -214,6 +225,8 @@ private:
     void QueueStart(Component& c);
     void RunPendingStarts();
     void PollInput();
+    // The longest game step of the first frame after a hold: one frame period.
+    double ResumeFrameCap() const;
     void RunPhysics();
     void RunInvokesAndRoutines();
     void ProcessDestroys();
@@ -262,6 +275,9 @@ private:
     bool quit_ = false;
     bool background_ = false;
     int overlayHolds_ = 0;
+    bool heldFrames_ = false;          // the game was held since its last frame
+    bool loadGuardPending_ = false;    // a scene was loaded in a frame; its guard starts next
+    double loadGuardStart_ = -1.0;     // real time of the first frame of the last loaded scene
     bool pausedSent_ = false;
     bool inFrame_ = false;
     bool compactComponents_ = false;

@@ -100,7 +100,7 @@ void AdPresenter::SystemTick(double realSeconds) {
         shownSecond_ = second;
         RefreshAdvert();
     }
-    if (engine_.GetInput().KeyPressed(Key::Escape)) PressClose();  // the back button
+    if (engine_.GetInput().TakeKeyPress(Key::Escape)) PressClose();  // the back button
 }
 
 void AdPresenter::BuildAdvert() {

@@ -7,6 +7,8 @@
 // While a full-screen advert is up the game is held as if the app were in the background
 // (Engine::PushOverlayHold): no game ticks, PauseChange sent. The countdown runs in SystemTick
 // on real seconds; the interface keeps dispatching presses to the overlay's buttons meanwhile.
+// The back button (Escape) is the advert's while it is up: it closes it once the close button
+// shows and does nothing before, and never reaches the game.
 
 #include <functional>
 #include <string>
@@ -46,6 +48,8 @@ struct AdShowRequest {
 class AdPresenter : public EngineSystem {
 public:
     explicit AdPresenter(Engine& engine) : engine_(engine) {}
+    // Below the consent dialog, above everything else: it hears the back button second.
+    int Order() const override { return -10; }
 
     // The house adverts shown (the product's games); an empty list keeps the one there is.
     void SetCreatives(std::vector<AdCreative> creatives);

@@ -67,6 +67,10 @@ void ConsentDialogPresenter::PressClose() {
     if (closed) closed(toggles);
 }
 
+void ConsentDialogPresenter::SystemTick(double) {
+    if (visible_ && engine_.GetInput().TakeKeyPress(Key::Escape)) PressClose();
+}
+
 std::vector<std::string> ConsentDialogPresenter::Wrap(const std::string& text, float fontSize, float width) const {
     // Measured at the reference size: widths scale with the canvas, so the breaks hold at
     // every screen size.

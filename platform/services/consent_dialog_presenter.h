@@ -21,6 +21,11 @@ namespace pel {
 class ConsentDialogPresenter : public EngineSystem {
 public:
     explicit ConsentDialogPresenter(Engine& engine) : engine_(engine) {}
+    // The dialog sits above an advert, so it hears the back button first.
+    int Order() const override { return -20; }
+    // The back button (Escape) closes the dialog as its close button does; the game beneath
+    // never hears it.
+    void SystemTick(double realSeconds) override;
 
     // Shows the dialog; false when one is up already. `onClosed` gets the toggles' states.
     bool Begin(ConsentDialog dialog, std::function<void(const std::vector<bool>&)> onClosed);

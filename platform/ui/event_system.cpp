@@ -20,9 +20,10 @@ bool EventSystem::IsPointerOverElement(int pointerId) const {
 bool EventSystem::IsFirstTouchOverElement() {
     Engine* engine = Engine::Current();
     if (!engine) return false;
-    const Input& input = engine->GetInput();
-    if (input.TouchCount() == 0) return false;
-    const int finger = input.GetTouch(0).fingerId;
+    // Every touch counts, the ones the interface took included: they are the ones over it.
+    const std::vector<Touch>& touches = engine->GetInput().InterfaceTouches();
+    if (touches.empty()) return false;
+    const int finger = touches.front().fingerId;
     EventSystem* current = Current();
     return current && current->IsPointerOverElement(finger);
 }

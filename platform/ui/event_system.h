@@ -13,13 +13,14 @@ public:
     // The first active event system of the running engine, or nullptr.
     static EventSystem* Current();
 
-    // True when the pointer with this id (a touch's finger id; the mouse is -1) was over an
-    // active raycast-target element of an active canvas when this frame's input was dispatched.
+    // True when the pointer with this id (a touch's finger id; a mouse button is a touch) was
+    // over an active raycast-target element of an active canvas when this frame's input was
+    // dispatched.
     bool IsPointerOverElement(int pointerId) const;
 
-    // The game's "press over the interface" test: false with no touch at all (a mouse is never
-    // tested), else whether the first touch in the touch list is over an element by the current
-    // event system (false when there is none).
+    // The game's "press over the interface" test: false with no touch at all, else whether the
+    // first touch in the touch list is over an element by the current event system (false when
+    // there is none). A mouse button held down is a touch, so a click answers as a tap does.
     static bool IsFirstTouchOverElement();
 
     void OnCreate() override;

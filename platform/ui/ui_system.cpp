@@ -188,6 +188,8 @@ void UiSystem::Press(PointerState& s, glm::vec2 p) {
     SetPressedOver(s, false);
     s.pressed.Reset();
     if (!hit) return;
+    // A press on the interface is the interface's alone: the game never sees it.
+    engine_.GetInput().TakeTouch(s.id);
     if (Button* b = ClickTarget(hit); b && b->interactable) {
         s.pressed = b;
         SetPressedOver(s, true);
@@ -238,9 +240,11 @@ void UiSystem::Dispatch() {
     CollectElements();
     for (auto& s : pointers_) s.seen = false;
 
-    // Touches, in the order they began. State() may grow pointers_, so look states up again
-    // after every call that can run game code.
-    for (const Touch& t : in.Touches()) {
+    // Touches, in the order they began (a mouse button is one of them). State() may grow
+    // pointers_, so look states up again after every call that can run game code; presses
+    // taken here change the input's lists, so walk a copy.
+    touchScratch_.assign(in.InterfaceTouches().begin(), in.InterfaceTouches().end());
+    for (const Touch& t : touchScratch_) {
         const int id = t.fingerId;
         bool known = false;
         for (auto& s : pointers_) known |= s.id == id;
@@ -250,8 +254,8 @@ void UiSystem::Dispatch() {
             if (t.phase == TouchPhase::Ended) Release(State(id), t.position, false);
         } else {
             PointerState& s = State(id);
-            // A touch that began and ended within this frame (every tap while an overlay holds
-            // the game) is a new press even when the finger id was seen before.
+            // A touch that began and ended within this frame (a quick tap) is a new press even
+            // when the finger id was seen before.
             if (!s.down && (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended)) Press(s, t.position);
             else if (s.position != t.position) Move(State(id), t.position);
             if (t.phase == TouchPhase::Ended && State(id).down) Release(State(id), t.position, false);
@@ -260,35 +264,6 @@ void UiSystem::Dispatch() {
         s.seen = true;
         if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) s.hit = Raycast(t.position);
     }
-
-    // The mouse, when no finger is down (a touch drives the primary pointer otherwise).
-    if (in.TouchCount() == 0) {
-        const glm::vec2 p = in.PointerPosition();
-        const bool pressed = in.PointerPressed(), released = in.PointerReleased(), held = in.PointerHeld();
-        bool known = false;
-        for (auto& s : pointers_) known |= s.id == kMousePointerId;
-        if (known || pressed || released || held) {
-            if (pressed && released) {
-                if (held) {
-                    if (State(kMousePointerId).down) Release(State(kMousePointerId), p, false);
-                    Press(State(kMousePointerId), p);
-                } else {
-                    Press(State(kMousePointerId), p);
-                    Release(State(kMousePointerId), p, false);
-                }
-            } else if (pressed) {
-                Press(State(kMousePointerId), p);
-            } else if (released) {
-                if (State(kMousePointerId).down) Release(State(kMousePointerId), p, false);
-            } else {
-                PointerState& s = State(kMousePointerId);
-                if (s.position != p) Move(s, p);
-                s.hit = Raycast(p);
-            }
-        }
-    }
-    for (auto& s : pointers_)
-        if (s.id == kMousePointerId) s.seen = true;
 
     // Pointers that went away without a release (the app went to the background) let go.
     for (auto& s : pointers_)
@@ -313,7 +288,7 @@ bool UiSystem::IsPointerOverElement(int pointerId) {
     for (auto& s : pointers_)
         if (s.id == pointerId) return static_cast<bool>(s.hit);
     // Not dispatched yet (asked before the first frame ran): look now.
-    for (const Touch& t : engine_.GetInput().Touches())
+    for (const Touch& t : engine_.GetInput().InterfaceTouches())
         if (t.fingerId == pointerId) return Raycast(t.position) != nullptr;
     return false;
 }

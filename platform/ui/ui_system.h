@@ -1,13 +1,16 @@
 #pragma once
-// The interface system: every frame it lays out the active canvases, hands the frame's pointer
-// input (touches with their finger ids, and the mouse as pointer -1 when no finger is down) to
-// the elements, and after the world has been drawn it draws the canvases in sortOrder.
+// The interface system: every frame it lays out the active canvases, hands the frame's touches
+// (with their finger ids; a mouse button is a touch too) to the elements, and after the world
+// has been drawn it draws the canvases in sortOrder.
 //
 // Pointer rules: the element under a pointer is the topmost active raycast-target graphic
 // (highest canvas sortOrder first, then the later in hierarchy order). A press goes to the
 // nearest entity from that element up to its canvas that has a Button or PointerDownHandler;
-// the nearest Button is the one a release over it again clicks. While an overlay holds the game
-// (an advert) the interface still receives input, so the overlay's own buttons work.
+// the nearest Button is the one a release over it again clicks. A press that lands on any
+// element (a button, a panel, its dimmer, an overlay's backdrop) is taken from the game
+// (Input::TakeTouch): the game sees nothing of it, its moves or its release. While an overlay
+// holds the game (an advert) the interface still receives input, so the overlay's own buttons
+// work.
 
 #include <cstdint>
 #include <memory>
@@ -121,6 +124,7 @@ private:
     std::vector<Element> elements_;
     bool elementsStale_ = true;
     std::vector<PointerState> pointers_;
+    std::vector<Touch> touchScratch_;
     std::vector<TargetTint> targetTints_;
     int64_t dispatchedFrame_ = -1;
     ShapeTextures shapes_;

@@ -126,7 +126,7 @@ TEST(Soak, ABrokenSceneIsReportedWithItsSeedAndFrameAndItsReplayFailsOnTheSameFr
     EXPECT_EQ(g.reason, f.reason);
 
     // The seed is what moves it.
-    auto seeded = RunProgram({"--soak", "12000", "--seed", "8", "--size", kSize, "--soak-include-broken", "--data-dir",
+    auto seeded = RunProgram({"--soak", "12000", "--seed", "13", "--size", kSize, "--soak-include-broken", "--data-dir",
                               other.Path()},
                              other.Path());
     EXPECT_EQ(seeded.status, 1);

@@ -170,6 +170,21 @@ TEST_F(MenuServices, PrivacyButtonWorksOnTheFirstVisitOnlyAndTheServicesStayOne)
     EXPECT_EQ(AdsManager::consentStatus, Status::Accepted);
 }
 
+// The back button on the privacy dialog closes the dialog (its answer stored, as Close does)
+// and goes no further: the menu underneath would quit the app on it.
+TEST_F(MenuServices, EscapeClosesThePrivacyDialogAndReachesNothingBeneath) {
+    StartMenu(true, false);
+    ASSERT_TRUE(Dialog().Visible());
+    KeyTap(Key::Escape);
+    EXPECT_FALSE(Dialog().Visible());
+    EXPECT_FALSE(engine->QuitRequested()) << "the menu's back key did not hear it";
+    StepSeconds(0.5);
+    EXPECT_EQ(AdsManager::consentStatus, Status::Accepted) << "the toggle's state, as on Close";
+    EXPECT_TRUE(NetworksStarted());
+    KeyTap(Key::Escape);
+    EXPECT_TRUE(engine->QuitRequested()) << "with the dialog gone the menu has the key";
+}
+
 // "Selected_" carries the scene's path, "Play_" its name, on entry and on every restart; the
 // return to the menu sends nothing.
 TEST_F(MenuServices, TileAndGameReportPathThenNameAndRestartReportsAgain) {

@@ -364,29 +364,43 @@ TEST_F(PanelMenuTest, LinksOpenWithoutAnalytics) {
     EXPECT_TRUE(services.events.empty());
 }
 
-TEST_F(PanelMenuTest, PointerOverUiCountsTouchesOnly) {
+TEST_F(PanelMenuTest, PointerOverUiAnswersForAClickAsForATap) {
     StartScenes(1);
     Step();
-    UiBox box = Find("MenuButton")->Get<UiRect>()->ScreenRect();
-    glm::vec2 over = box.Center();
-    // A mouse over the button: not tested.
-    AppEvent mouse;
-    mouse.type = AppEvent::Type::MouseDown;
-    mouse.position = over;
-    backend.Queue(mouse);
-    Step();
-    EXPECT_FALSE(PanelMenu::IsPointerOverUI());
-    mouse.type = AppEvent::Type::MouseUp;
-    backend.Queue(mouse);
-    Step();
-    Press(over.x, over.y);
-    Step();
-    EXPECT_TRUE(PanelMenu::IsPointerOverUI());
-    Release(over.x, over.y);
-    Step(2);
-    Press(10.f, 10.f);
-    Step();
-    EXPECT_FALSE(PanelMenu::IsPointerOverUI()) << "a touch away from every element";
+    const glm::vec2 over = Find("MenuButton")->Get<UiRect>()->ScreenRect().Center();
+    const glm::vec2 away{10.f, 10.f};
+    auto mouse = [&](AppEvent::Type type, glm::vec2 at) {
+        AppEvent e;
+        e.type = type;
+        e.position = at;
+        backend.Queue(e);
+        Step();
+    };
+    // Pressed over the button and let go elsewhere (no click), then pressed away from it.
+    struct Case {
+        bool useMouse;
+        glm::vec2 at;
+        bool expected;
+        const char* what;
+    };
+    for (const Case& c : {Case{true, over, true, "a mouse button down over the button"},
+                          Case{true, away, false, "a mouse button down away from every element"},
+                          Case{false, over, true, "a touch over the button"},
+                          Case{false, away, false, "a touch away from every element"}}) {
+        if (c.useMouse) mouse(AppEvent::Type::MouseDown, c.at);
+        else {
+            Press(c.at.x, c.at.y);
+            Step();
+        }
+        EXPECT_EQ(PanelMenu::IsPointerOverUI(), c.expected) << c.what;
+        if (c.useMouse) mouse(AppEvent::Type::MouseUp, away);
+        else {
+            Release(away.x, away.y);
+            Step();
+        }
+        Step();
+    }
+    EXPECT_FALSE(PanelMenu::IsShown(Panels()->panelMenu)) << "nothing was clicked";
 }
 
 }  // namespace

@@ -80,7 +80,14 @@ AppEvent Pointer(AppEvent::Type t, float x, float y) {
 }
 }  // namespace
 
-void Headless::Press(float x, float y) { backend.Queue(Pointer(AppEvent::Type::TouchDown, x, y)); }
+void Headless::WaitForPresses() {
+    while (engine && engine->LoadPressGuardActive()) Step();
+}
+
+void Headless::Press(float x, float y) {
+    WaitForPresses();
+    backend.Queue(Pointer(AppEvent::Type::TouchDown, x, y));
+}
 void Headless::Move(float x, float y) { backend.Queue(Pointer(AppEvent::Type::TouchMove, x, y)); }
 void Headless::Release(float x, float y) { backend.Queue(Pointer(AppEvent::Type::TouchUp, x, y)); }
 void Headless::Tap(float x, float y) {
@@ -90,6 +97,7 @@ void Headless::Tap(float x, float y) {
     Step();
 }
 void Headless::KeyDown(Key k) {
+    WaitForPresses();
     AppEvent e;
     e.type = AppEvent::Type::KeyDown;
     e.key = k;

@@ -42,8 +42,12 @@ protected:
     // Runs frames with the fixed frame time.
     void Step(int frames = 1);
     void StepSeconds(double seconds);
+    // Steps until presses are no longer dropped after a scene load.
+    void WaitForPresses();
 
-    // Input, in pixels from the bottom-left; touches use finger 0.
+    // Input, in pixels from the bottom-left; touches use finger 0. Presses and key presses
+    // wait, as a player does, until a scene that a frame loaded takes presses
+    // (Engine::kLoadPressGuard); queue events on `backend` to press at once.
     void Press(float x, float y);
     void Move(float x, float y);
     void Release(float x, float y);

@@ -1,9 +1,12 @@
 #pragma once
-// Reading a `--dump-scene` file: entities by path and where to tap them.
+// Reading a `--dump-scene` file: entities by path or by name, their fields, where they are on
+// screen and where to tap them.
 
+#include <functional>
 #include <string>
 
 #include <fmt/format.h>
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 namespace pel::test {
@@ -38,6 +41,49 @@ inline std::string TapLine(int frame, const nlohmann::json* e) {
     const nlohmann::json& r = (*e)["screenRect"];
     return fmt::format("{} tap {} {}\n", frame, r["x"].get<double>() + r["width"].get<double>() / 2,
                        r["y"].get<double>() + r["height"].get<double>() / 2);
+}
+
+using json = nlohmann::json;
+
+// Every entity of a dump's entity list, children after their parent.
+inline void VisitEntities(const json& entities, const std::function<void(const json&)>& visit) {
+    for (const json& e : entities) {
+        visit(e);
+        if (e.contains("children")) VisitEntities(e["children"], visit);
+    }
+}
+
+// The first entity with this name, in the whole dump or under an entity.
+inline const json* FindEntityIn(const json& dumpOrEntity, const std::string& name) {
+    const json& list = dumpOrEntity.contains("entities") ? dumpOrEntity["entities"] : dumpOrEntity["children"];
+    const json* found = nullptr;
+    if (!list.is_array()) return nullptr;
+    VisitEntities(list, [&](const json& e) {
+        if (!found && e["name"] == name) found = &e;
+    });
+    return found;
+}
+
+// The first entity with this name that is active in the hierarchy.
+inline const json* FindActiveIn(const json& dump, const std::string& name) {
+    const json* found = nullptr;
+    VisitEntities(dump["entities"], [&](const json& e) {
+        if (!found && e["name"] == name && e.value("activeInHierarchy", false)) found = &e;
+    });
+    return found;
+}
+
+// The middle of an entity's screen rectangle, in pixels from the bottom-left.
+inline glm::vec2 ScreenCentre(const json& e) {
+    const json& r = e["screenRect"];
+    return {static_cast<float>(r["x"].get<double>() + r["width"].get<double>() / 2),
+            static_cast<float>(r["y"].get<double>() + r["height"].get<double>() / 2)};
+}
+
+// "X Y" of that middle, as an input script takes it.
+inline std::string ScriptPoint(const json& e) {
+    const glm::vec2 c = ScreenCentre(e);
+    return std::to_string(static_cast<int>(c.x)) + " " + std::to_string(static_cast<int>(c.y));
 }
 
 }  // namespace pel::test

@@ -75,17 +75,18 @@ TEST_F(AliensProgram, FromTheMenuTileToALandingOnTheFirstLevel) {
     const json* ok = FindNamed(*tutorial, "OkButton");
     ASSERT_NE(ok, nullptr);
 
-    // OK, then two thirds of a second on the left half: up and over to the target planet.
-    const std::string script = tap + "12 tap " + CentreOf(*ok) + "\n" +
-                               "40 press 270 900\n"
-                               "80 release 270 900\n";
-    json flying = Run(70, script);
+    // OK (once the scene takes presses, a third of a second after it loaded), then two thirds
+    // of a second on the left half: up and over to the target planet.
+    const std::string script = tap + "30 tap " + CentreOf(*ok) + "\n" +
+                               "58 press 270 900\n"
+                               "98 release 270 900\n";
+    json flying = Run(88, script);
     const json* game = FindNamed(flying, "Aliens");
     ASSERT_NE(game, nullptr);
     EXPECT_LT((*game)["fields"]["Aliens"]["timer"].get<double>(), 2.0) << "the thruster burns";
     EXPECT_EQ((*FindNamed(flying, "AlienContainer"))["active"], true);
 
-    json landed = Run(260, script);
+    json landed = Run(278, script);
     const json* panel = FindNamed(landed, "YouWinPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ((*panel)["active"], true);

@@ -1,5 +1,6 @@
-// The real program, as a player drives it: tap the Lumberman tile in the menu, chop with the
-// arrow keys, run out of time, and find the game-over panel and the best score on disk.
+// The real program, as a player drives it: tap the Lumberman tile in the menu, close the
+// tutorial, chop with the arrow keys, run out of time, and find the game-over panel and the
+// best score on disk.
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "platform/core/prefs.h"
 #include "tests/support/headless.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scene_dump.h"
 
 namespace pel::test {
 namespace {
@@ -73,15 +75,19 @@ TEST_F(LumbermanProgram, TapTheTileChopAndEndWithTheBestScoreStored) {
     ASSERT_EQ(pieces.size(), 10u);
     EXPECT_EQ(pieces[0].second, "Empty");
 
+    // The tutorial's OK once the scene takes presses (a third of a second after it loaded):
+    // keys do not chop while it is up.
+    const json* ok = FindNamed(start, "OkButton");
+    ASSERT_NE(ok, nullptr);
+    std::string script = tap + "30 tap " + ScriptPoint(*ok) + "\n";
     // Five chops, each from the side the next piece's branch does not hang over.
-    std::string script = tap;
     const int chops = 5;
     for (int i = 0; i < chops; ++i) {
         const std::string key = pieces[static_cast<size_t>(i) + 1].second == "Left" ? "Right" : "Left";
-        script += std::to_string(12 + 6 * i) + " key " + key + "\n";
+        script += std::to_string(34 + 6 * i) + " key " + key + "\n";
     }
     // Then the timer runs out (3.5 s + 5 quarters, less the time between the chops).
-    json end = Run(12 + 6 * chops + 60 * 5, script);
+    json end = Run(34 + 6 * chops + 60 * 5, script);
     const json* game = FindNamed(end, "Lumberman");
     ASSERT_NE(game, nullptr);
     const json& fields = (*game)["fields"]["Lumberman"];

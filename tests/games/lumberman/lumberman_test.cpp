@@ -215,7 +215,7 @@ TEST_F(LumbermanTest, APressRightOfTheMiddleChopsRightAndLeftOfItChopsLeft) {
     backend.SetScreenSize({1080, 1920});
 }
 
-TEST_F(LumbermanTest, ATouchOverTheInterfaceDoesNotChopButAMouseClickDoes) {
+TEST_F(LumbermanTest, NeitherATouchNorAClickOverTheInterfaceChops) {
     Lumberman& g = StartGame(1, false);
     ASSERT_TRUE(g.panelMenu->panelTutorial->ActiveSelf());
     Press(300.f, 700.f);  // on the tutorial panel
@@ -237,13 +237,24 @@ TEST_F(LumbermanTest, ATouchOverTheInterfaceDoesNotChopButAMouseClickDoes) {
     EXPECT_TRUE(g.panelMenu->panelMenu->ActiveSelf()) << "the button itself worked";
     g.panelMenu->panelMenu->SetActive(false);
     engine->GetTime().SetTimeScale(1.f);
-    // A mouse is never tested against the interface.
+    // A mouse button is a touch: over the pause button it does not chop either, away from
+    // every element it does.
     AppEvent mouse;
     mouse.type = AppEvent::Type::MouseDown;
     mouse.position = pause;
     backend.Queue(mouse);
     Step();
-    EXPECT_NE(g.Chunks[0].Get(), bottom.Get()) << "the mouse press chopped";
+    EXPECT_EQ(g.Chunks[0].Get(), bottom.Get()) << "no chop under the pause button";
+    mouse.type = AppEvent::Type::MouseUp;
+    mouse.position = {300.f, 700.f};  // let go away from it: no click either
+    backend.Queue(mouse);
+    Step();
+    EXPECT_FALSE(g.panelMenu->panelMenu->ActiveSelf());
+    EXPECT_EQ(g.Chunks[0].Get(), bottom.Get()) << "nor when let go elsewhere";
+    mouse.type = AppEvent::Type::MouseDown;
+    backend.Queue(mouse);
+    Step();
+    EXPECT_NE(g.Chunks[0].Get(), bottom.Get()) << "a click beside the interface chops";
 }
 
 TEST_F(LumbermanTest, TheBestIsStoredOnlyWhenBeaten) {

@@ -29,18 +29,23 @@ protected:
     std::unique_ptr<SdlBackend> backend;
 };
 
-TEST_F(SdlEvents, MousePositionsArePixelCentresFromTheBottomLeft) {
+TEST_F(SdlEvents, TheMouseIsFingerZeroAtPixelCentresFromTheBottomLeft) {
+    synthetic::PushMouseMotion(300, 300);  // hovering with the button up is not input
     synthetic::PushMouseButton(10, 20, true);
     synthetic::PushMouseMotion(500, 1900);
     synthetic::PushMouseButton(1079, 0, false);
+    synthetic::PushMouseMotion(200, 200);
     auto ev = Poll();
     ASSERT_EQ(ev.size(), 3u);
-    EXPECT_EQ(ev[0].type, T::MouseDown);
+    EXPECT_EQ(ev[0].type, T::TouchDown);
+    EXPECT_EQ(ev[0].fingerId, 0);
     EXPECT_FLOAT_EQ(ev[0].position.x, 10.5f);
     EXPECT_FLOAT_EQ(ev[0].position.y, 1920.f - 20.5f);
-    EXPECT_EQ(ev[1].type, T::MouseMove);
+    EXPECT_EQ(ev[1].type, T::TouchMove);
+    EXPECT_EQ(ev[1].fingerId, 0);
     EXPECT_FLOAT_EQ(ev[1].position.y, 19.5f);
-    EXPECT_EQ(ev[2].type, T::MouseUp);
+    EXPECT_EQ(ev[2].type, T::TouchUp);
+    EXPECT_EQ(ev[2].fingerId, 0);
     EXPECT_FLOAT_EQ(ev[2].position.x, 1079.5f);
     EXPECT_FLOAT_EQ(ev[2].position.y, 1919.5f);
 }
@@ -59,7 +64,8 @@ TEST_F(SdlEvents, OneTapIsOnePress) {
     EXPECT_EQ(ev[0].type, T::TouchDown);
     EXPECT_FLOAT_EQ(ev[0].position.x, 270.f);
     EXPECT_FLOAT_EQ(ev[0].position.y, 480.f);
-    EXPECT_EQ(ev[1].type, T::MouseDown);
+    EXPECT_EQ(ev[1].type, T::TouchDown) << "the mouse is a finger";
+    EXPECT_EQ(ev[1].fingerId, 1) << "the next free one while a finger is down";
 }
 
 TEST_F(SdlEvents, FingersGetSmallIdsThatAreReusedAfterRelease) {

@@ -163,6 +163,7 @@ TEST_F(LocalAdsTest, InterstitialHoldsTheGameCountsDownThenCloses) {
     EXPECT_FALSE(AdvertShows("Caption"));
     EXPECT_FALSE(Presenter().Showing());
     EXPECT_EQ(GameProbe::pauses, (std::vector<bool>{true, false}));
+    Step();  // the network reports the end on the main thread, a frame later
     EXPECT_GT(GameProbe::ticks, ticksBefore);
     EXPECT_EQ(rec.events, (std::vector<std::string>{"start Interstitial_Android",
                                                     "complete Interstitial_Android COMPLETED"}));

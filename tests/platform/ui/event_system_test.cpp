@@ -26,7 +26,8 @@ const Case kCases[] = {
     {"TouchOverInactive", "touch over an inactive element", true, false, true, true, false, {540.f, 960.f}, false, false},
     {"InactiveCanvas", "touch over an element of an inactive canvas", true, true, false, true, false, {540.f, 960.f}, false, false},
     {"NotARaycastTarget", "touch over a graphic that catches no pointers", true, true, true, false, false, {540.f, 960.f}, false, false},
-    {"MouseOnly", "mouse over an active element", true, true, true, true, true, {540.f, 960.f}, false, true},
+    {"MouseIsFingerZero", "a mouse button down over an active element answers as a touch", true, true, true, true, true, {540.f, 960.f}, true, true},
+    {"MouseBeside", "a mouse button down beside it", true, true, true, true, true, {540.f, 200.f}, false, false},
     {"NoEventSystem", "no event system in the scene", false, true, true, true, false, {540.f, 960.f}, false, false},
 };
 
@@ -52,7 +53,7 @@ TEST_P(PointerOver, AnswersForTheFirstTouchOnly) {
     EventSystem* current = EventSystem::Current();
     EXPECT_EQ(current != nullptr, c.eventSystem) << c.what;
     if (current) {
-        EXPECT_EQ(current->IsPointerOverElement(c.mouse ? kMousePointerId : 0), c.overByPointer) << c.what;
+        EXPECT_EQ(current->IsPointerOverElement(0), c.overByPointer) << c.what;
     }
 }
 
@@ -79,17 +80,20 @@ TEST_F(PointerOverFrames, TheFirstTouchDecidesEvenWhenASecondIsOverAnElement) {
     EXPECT_TRUE(EventSystem::IsFirstTouchOverElement()) << "finger 4 is now the first touch";
 }
 
-// Records the game-side test in every frame tick, as a game controller would.
+// Records, in every frame tick as a game controller would, what the game sees of the primary
+// pointer and the game-side test while any touch is down.
 class OverProbe : public Component {
 public:
-    std::vector<bool> seen;
+    std::vector<bool> gamePresses;  // the game saw a press or a release: was it over the UI?
+    std::vector<bool> over;         // every frame with a touch: the game-side test
     void FrameTick() override {
+        if (!GetInput().InterfaceTouches().empty()) over.push_back(EventSystem::IsFirstTouchOverElement());
         if (GetInput().PointerPressed() || GetInput().PointerReleased())
-            seen.push_back(EventSystem::IsFirstTouchOverElement());
+            gamePresses.push_back(EventSystem::IsFirstTouchOverElement());
     }
 };
 
-TEST_F(PointerOverFrames, StaysTrueInTheFrameAClickHidThePanel) {
+TEST_F(PointerOverFrames, AClickThatHidThePanelNeverReachesTheGameAndCountsAsOverTheInterface) {
     StartScene([](SceneBuilder& b) {
         b.Create("EventSystem").Add<EventSystem>();
         b.Create("Probe").Add<OverProbe>();
@@ -102,12 +106,14 @@ TEST_F(PointerOverFrames, StaysTrueInTheFrameAClickHidThePanel) {
         });
     });
     Step();
+    OverProbe& probe = *Find("Probe")->Get<OverProbe>();
     Tap(540.f, 760.f);  // the Ok button: panel bottom-left (140, 660) + (400, 100)
     EXPECT_FALSE(Find("Tutorial")->ActiveSelf()) << "the click ran";
-    EXPECT_EQ(Find("Probe")->Get<OverProbe>()->seen, (std::vector<bool>{true, true}))
+    EXPECT_TRUE(probe.gamePresses.empty()) << "the interface took the press and its release";
+    EXPECT_EQ(probe.over, (std::vector<bool>{true, true}))
         << "the press and the release that closed the panel both count as over the interface";
     Tap(540.f, 760.f);
-    EXPECT_EQ(Find("Probe")->Get<OverProbe>()->seen.back(), false) << "with the panel gone";
+    EXPECT_EQ(probe.gamePresses, (std::vector<bool>{false, false})) << "with the panel gone the game has it";
 }
 
 }  // namespace

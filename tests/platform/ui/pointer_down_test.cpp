@@ -88,7 +88,7 @@ TEST_F(PointerDown, APressOnAChildReachesTheNearestHandlerAbove) {
     EXPECT_EQ(downs.size(), 1u) << "moves and releases are not presses";
     MouseClick(540.f, 1100.f);
     ASSERT_EQ(downs.size(), 2u) << "the mouse presses too";
-    EXPECT_EQ(events[1].pointerId, kMousePointerId);
+    EXPECT_EQ(events[1].pointerId, 0) << "as finger 0";
 }
 
 TEST_F(PointerDown, AButtonBetweenTheHitAndTheHandlerTakesThePress) {

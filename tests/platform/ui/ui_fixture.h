@@ -33,9 +33,15 @@ protected:
         e.position = {x, y};
         backend.Queue(e);
     }
-    void FingerDown(int f, float x, float y) { Finger(AppEvent::Type::TouchDown, f, x, y); }
+    void FingerDown(int f, float x, float y) {
+        WaitForPresses();
+        Finger(AppEvent::Type::TouchDown, f, x, y);
+    }
     void FingerUp(int f, float x, float y) { Finger(AppEvent::Type::TouchUp, f, x, y); }
-    void MouseDown(float x, float y) { Finger(AppEvent::Type::MouseDown, 0, x, y); }
+    void MouseDown(float x, float y) {
+        WaitForPresses();
+        Finger(AppEvent::Type::MouseDown, 0, x, y);
+    }
     void MouseMove(float x, float y) { Finger(AppEvent::Type::MouseMove, 0, x, y); }
     void MouseUp(float x, float y) { Finger(AppEvent::Type::MouseUp, 0, x, y); }
     void MouseClick(float x, float y) {

@@ -2,17 +2,19 @@
 # make test    - the release build, then the sanitizer test tree in build-test/ and every test
 # make build   - the release build only
 # make bench   - the release build with the benchmarks, then run them
+# make install - the release build, installed under PREFIX (default /usr/local)
 #
 # Every target passes the options it means (the store, the benchmarks), so one run's choice does
 # not stay in the build folder for the next: `make build STORE=Amazon`, then `make build` is a
 # Google Play build again. CMAKE_FLAGS adds other CMake options to that one run.
 JOBS ?= $(shell nproc)
 STORE ?= GooglePlay
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
 RELEASE_CONFIGURE = cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPELMORIX_TESTS=OFF -DPELMORIX_STORE=$(STORE)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench install clean
 
 deps:
 	@scripts/install-deps
@@ -41,6 +43,9 @@ bench: deps
 	$(RELEASE_CONFIGURE) -DPELMORIX_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 	@for b in build/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+install: build
+	cmake --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-test

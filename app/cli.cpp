@@ -32,6 +32,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     std::string size;
     double fixedDt = -1.0;
     int64_t seed = -1;
+    app.set_version_flag("--version", std::string("pelmorix ") + PELMORIX_VERSION, "Print the version and exit");
     app.add_option("--scene", o.scene, "Start in this scene (build-list index or name)");
     app.add_flag("--headless", o.headless,
                  "No window: offscreen video, software renderer, silent audio; implies --fixed-dt 0.0166667");
@@ -73,6 +74,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);

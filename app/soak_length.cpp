@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/number_text.h"
+
 namespace pel {
 
 namespace {
@@ -39,9 +41,7 @@ std::optional<SoakLength> ParseSoakLength(std::string_view text) {
     std::string_view number = text.substr(0, text.size() - 1);
     if (number.empty() || number.front() == '-' || number.front() == '+') return std::nullopt;
     double v = 0.0;
-    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (r.ec != std::errc() || r.ptr != number.data() + number.size() || !std::isfinite(v) || v <= 0.0)
-        return std::nullopt;
+    if (!ParseDecimal(number, v) || v <= 0.0) return std::nullopt;
     out.isSpan = true;
     out.seconds = v * unit;
     if (out.seconds > 1e8) return std::nullopt;

@@ -1,6 +1,9 @@
 #include "app/soak_watch.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define PELMORIX_BACKTRACE 1
+#endif
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -90,9 +93,13 @@ void PrintStack() {
         __sanitizer_print_stack_trace();
         return;
     }
+#ifdef PELMORIX_BACKTRACE
     void* frames[64];
     int n = backtrace(frames, 64);
     backtrace_symbols_fd(frames, n, STDERR_FILENO);
+#else
+    Put("(no stack: this C library cannot print one)\n");
+#endif
 }
 
 void OnCrash(int sig) {

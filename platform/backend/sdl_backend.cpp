@@ -68,6 +68,9 @@ bool SdlBackend::SetUpWindowed(const SdlBackendOptions& o, std::string& error) {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
     // A phone may turn both ways.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
+    // Android's back button comes to the game as a key (Escape's), not to the activity, which
+    // would close the app from inside a game.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     const int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/number_text.h"
+
 namespace pel {
 
 namespace {
@@ -16,10 +18,7 @@ bool ParseCoord(const std::string& tok, ScriptCoord& out) {
         s.pop_back();
     }
     if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    auto r = std::from_chars(b, e, out.value);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out.value);
+    return ParseDecimal(s, out.value);
 }
 
 bool ParseFrame(const std::string& tok, int64_t& out) {

@@ -70,6 +70,18 @@ TEST(CommandLine, BadArgumentsExitTwo) {
     }
 }
 
+TEST(CommandLine, VersionPrintsTheProgramsVersionAndExitsZero) {
+    TempDir dir;
+    auto r = RunProgram({"--version"}, dir.Path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.rfind("pelmorix ", 0), 0u) << r.out;
+    const std::string version = r.out.substr(9, r.out.find('\n') - 9);
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+    EXPECT_NE(version.find('.'), std::string::npos) << version;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/prefs.db")) << "nothing runs";
+    EXPECT_NE(RunProgram({"--help"}, dir.Path()).out.find("--version"), std::string::npos);
+}
+
 TEST(CommandLine, ListScenesPrintsIndexNamePath) {
     TempDir dir;
     auto r = RunProgram({"--list-scenes"}, dir.Path());

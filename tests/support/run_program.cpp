@@ -35,11 +35,16 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& cwd) {
+    return RunProgramFile(PELMORIX_BINARY, args, cwd);
+}
+
+ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& cwd) {
     static int counter = 0;
     // The pid keeps tests that run at the same time (one process each) from sharing files.
     std::string base = cwd + "/.run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     std::string cmd = "cd " + Quote(cwd) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                      Quote(PELMORIX_BINARY);
+                      Quote(program);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote(base + ".out") + " 2>" + Quote(base + ".err");
     int raw = std::system(cmd.c_str());

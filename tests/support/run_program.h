@@ -14,6 +14,9 @@ struct ProgramResult {
 
 // Runs PELMORIX_BINARY with `args` (shell-quoted here) in `cwd`.
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& cwd = ".");
+// The same for another program (an installed copy, a tool).
+ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& cwd = ".");
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 

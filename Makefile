@@ -23,6 +23,8 @@ build: deps
 	$(RELEASE_CONFIGURE) -DPELMORIX_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 
+# Without a display the program itself stops with one line and status 2; make run goes headless
+# instead when no display is set at all.
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found: running headless for 600 frames (screenshot in build/last-frame.png)"; \

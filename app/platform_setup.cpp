@@ -24,9 +24,10 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o) {
     so.height = o.height;
     std::string error;
     if (!o.headless) {
+        // Never an invisible run: without a window the program says so and stops.
         if (auto b = SdlBackend::Create(so, error)) return b;
-        Log::Error("cannot open a window ({}); running headless", error);
-        so.headless = true;
+        Log::Error("cannot open a window ({}); run with --headless to play without one", error);
+        return nullptr;
     }
     if (auto b = SdlBackend::Create(so, error)) return b;
     Log::Error("cannot start the headless renderer ({}); nothing will be drawn", error);

@@ -11,7 +11,8 @@ namespace pel {
 
 class Engine;
 
-// Windowed, headless or null, from the options.
+// Windowed, headless or null, from the options. Null when a window was asked for and none
+// could be opened (no display, or only SDL's invisible drivers): one error line says why.
 std::unique_ptr<Backend> MakeBackend(const AppOptions& options);
 // Systems and platform services every run has (rendering, interface, audio, services).
 void InstallSystems(Engine& engine, const AppOptions& options);

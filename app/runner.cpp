@@ -57,7 +57,10 @@ int RunApp(const AppOptions& o) {
     if (!AssetFolderProblem().empty()) Log::Error("assets not found: {}", AssetFolderProblem());
 
     auto backend = MakeBackend(o);
-    if (!backend) return 1;
+    if (!backend) {
+        Log::CloseFile();
+        return 2;  // no window could be opened (said on stderr)
+    }
     EngineOptions eo;
     eo.fixedDt = o.fixedDt;
     eo.seeded = o.seeded;

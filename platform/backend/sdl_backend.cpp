@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/backend/sdl_render_device.h"
 #include "platform/core/log.h"
@@ -55,11 +57,28 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o, std::
 
 bool SdlBackend::SetUpWindowed(const SdlBackendOptions& o, std::string& error) {
     const uint32_t flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without a runtime folder no Wayland compositor can be reached, and the Wayland library
+    // would only print its own complaint before SDL moved on: go to X11 straight away.
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("XDG_RUNTIME_DIR"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
     if (SDL_InitSubSystem(flags) != 0) {
-        error = std::string("video: ") + SDL_GetError();
+        error = std::string("no display: ") + SDL_GetError();
         return false;
     }
     subsystems_ = flags;
+    // SDL falls back on drivers that show nothing (offscreen, dummy) when no display answers: a
+    // window there would be a run nobody sees. Only a driver asked for by name may be one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string used = driver ? driver : "";
+    if (used == "offscreen" || used == "dummy" || used.empty()) {
+        const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (!wanted || used.empty() || std::string(wanted).find(used) == std::string::npos) {
+            error = "no display answers (SDL could only start its '" + used + "' video driver)";
+            return false;
+        }
+    }
     // One tap is one press: touches are read as touches, never as a second mouse click.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Drawn in the display's own pixels wherever the platform scales windows (the window's

@@ -34,17 +34,29 @@ void WriteFile(const std::string& path, const std::string& text) {
     f << text;
 }
 
+ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& cwd, const std::string& env);
+
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& cwd) {
     return RunProgramFile(PELMORIX_BINARY, args, cwd);
 }
 
+ProgramResult RunProgramWithEnv(const std::string& env, const std::vector<std::string>& args,
+                                const std::string& cwd) {
+    return RunProgramFile(PELMORIX_BINARY, args, cwd, env);
+}
+
 ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args,
                              const std::string& cwd) {
+    return RunProgramFile(program, args, cwd, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+}
+
+ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& cwd, const std::string& env) {
     static int counter = 0;
     // The pid keeps tests that run at the same time (one process each) from sharing files.
     std::string base = cwd + "/.run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    std::string cmd = "cd " + Quote(cwd) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                      Quote(program);
+    std::string cmd = "cd " + Quote(cwd) + " && env " + env + " " + Quote(program);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote(base + ".out") + " 2>" + Quote(base + ".err");
     int raw = std::system(cmd.c_str());

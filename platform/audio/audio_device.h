@@ -1,6 +1,8 @@
 #pragma once
 // The sound device the audio system drives. The SDL backend implements it over SDL_mixer
-// (platform/backend/sdl_audio.h); NullAudioDevice plays nothing. Whether a source is playing,
+// (platform/backend/sdl_audio.h); NullAudioDevice plays nothing. A device that makes sound
+// never starts, stops, pauses, resumes or changes the volume of a voice with a step: each of
+// those ramps over a few milliseconds, so nothing clicks. Whether a source is playing,
 // and where it is in its clip, is game logic kept by AudioSource: a device only makes the
 // sound, so a run behaves the same with or without one.
 
@@ -37,6 +39,9 @@ public:
     // Holds every voice while the app is in the background; letting go resumes all but the
     // voices paused on their own. Voices started while held start paused.
     virtual void SetHeld(bool held) = 0;
+    // Called once a frame, also while the app is in the background: a device that fades voices
+    // out before it pauses or stops them finishes that here.
+    virtual void Update() {}
 };
 
 }  // namespace pel

@@ -100,4 +100,6 @@ void AudioSystem::AfterFrameTick() {
 
 void AudioSystem::BackgroundChange(bool background) { device_->SetHeld(background); }
 
+void AudioSystem::SystemTick(double) { device_->Update(); }
+
 }  // namespace pel

@@ -41,6 +41,8 @@ public:
 
     void AfterFrameTick() override;
     void BackgroundChange(bool background) override;
+    // Lets the device finish its fades every frame, the held ones included.
+    void SystemTick(double realSeconds) override;
     // Frees the synthesised clips the scene left behind no longer holds (SoundLibrary).
     void AfterSceneLoad() override;
 

@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -39,14 +41,61 @@ std::vector<int16_t> Resample(const std::vector<int16_t>& in, double pitch) {
     return out;
 }
 
+// Every channel's sound passes through a gain that moves toward its target by a fixed step per
+// sample frame, on the mixer's thread: a voice starts from silence, and stopping, pausing,
+// holding, resuming and volume changes glide over kRampFrames frames instead of stepping.
+constexpr int kRampFrames = 220;  // 5 ms at 44100 Hz
+constexpr float kRampStep = 1.f / static_cast<float>(kRampFrames);
+// How long a fade may wait for the mixer's thread before the pause or stop is done anyway
+// (a device whose thread does not run hears nothing either way).
+constexpr Uint32 kFadeDeadlineMs = 120;
+
+struct Ramp {
+    std::atomic<float> target{0.f};
+    std::atomic<float> gain{0.f};
+    std::atomic<bool> armed{false};   // false: stay silent (set up in progress)
+    std::atomic<bool> silent{true};   // the gain and its target are 0
+};
+
+void RampEffect(int, void* stream, int len, void* udata) {
+    Ramp& r = *static_cast<Ramp*>(udata);
+    auto* s = static_cast<int16_t*>(stream);
+    const int frames = len / static_cast<int>(2 * sizeof(int16_t));
+    const float target = r.armed.load(std::memory_order_acquire) ? r.target.load(std::memory_order_relaxed) : 0.f;
+    float g = r.gain.load(std::memory_order_relaxed);
+    if (g == target && g == 1.f) {
+        r.silent.store(false, std::memory_order_release);
+        return;
+    }
+    for (int i = 0; i < frames; ++i) {
+        if (g < target) g = std::min(target, g + kRampStep);
+        else if (g > target) g = std::max(target, g - kRampStep);
+        s[2 * i] = static_cast<int16_t>(std::lround(static_cast<float>(s[2 * i]) * g));
+        s[2 * i + 1] = static_cast<int16_t>(std::lround(static_cast<float>(s[2 * i + 1]) * g));
+    }
+    r.gain.store(g, std::memory_order_relaxed);
+    r.silent.store(g == 0.f && target == 0.f, std::memory_order_release);
+}
+
+void RampDone(int, void* udata) {
+    Ramp& r = *static_cast<Ramp*>(udata);
+    r.armed.store(false, std::memory_order_release);
+    r.gain.store(0.f, std::memory_order_relaxed);
+    r.silent.store(true, std::memory_order_release);
+}
+
 class SdlAudioDevice final : public AudioDevice {
 public:
     explicit SdlAudioDevice(std::string driver) : driver_(std::move(driver)) {
-        Mix_AllocateChannels(kChannels);
-        channels_.resize(kChannels);
+        Mix_AllocateChannels(kMixerChannels);
+        channels_.resize(kMixerChannels);
     }
 
     ~SdlAudioDevice() override {
+        // Fade everything out before the mixer goes.
+        for (int i = 0; i < kMixerChannels; ++i) ramps_[static_cast<size_t>(i)].target.store(0.f);
+        const Uint32 start = SDL_GetTicks();
+        while (!AllSilent() && SDL_GetTicks() - start < kFadeDeadlineMs) SDL_Delay(2);
         Mix_HaltChannel(-1);
         for (Cached& c : cache_) Mix_FreeChunk(c.chunk);
         cache_.clear();
@@ -58,55 +107,72 @@ public:
 
     VoiceId Play(const AudioClipPtr& clip, float pitch, bool loop, float volume) override {
         if (!clip || clip->FrameCount() == 0) return {};
+        Update();
         Mix_Chunk* chunk = ChunkFor(clip, pitch);
         if (!chunk) return {};
-        // Pick the free channel ourselves so its volume is set before the first sample plays.
-        int ch = -1;
-        for (int i = 0; i < kChannels; ++i)
-            if (!Mix_Playing(i)) {
-                ch = i;
-                break;
-            }
+        const int ch = FreeChannel();
         if (ch < 0) return {};
-        Mix_Volume(ch, held_ ? 0 : ToMixVolume(volume));
+        Channel& c = channels_[static_cast<size_t>(ch)];
+        Ramp& r = ramps_[static_cast<size_t>(ch)];
+        // Silent until the fade-in is set up: the mixer may run between the calls below.
+        r.armed.store(false, std::memory_order_release);
+        r.gain.store(0.f);
+        r.target.store(held_ ? 0.f : std::clamp(volume, 0.f, 1.f));
+        Mix_Volume(ch, 0);
         if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
             Log::Info("sound '{}' not played: {}", clip->Name(), Mix_GetError());
             return {};
         }
-        if (held_) {
-            Mix_Pause(ch);
-            Mix_Volume(ch, ToMixVolume(volume));
-        }
-        Channel& c = channels_[static_cast<size_t>(ch)];
+        Mix_RegisterEffect(ch, RampEffect, RampDone, &r);
+        Mix_Volume(ch, MIX_MAX_VOLUME);
+        r.armed.store(true, std::memory_order_release);
         c.serial = nextSerial_++;
         c.chunk = chunk;
         c.clip = clip;  // alive while the mixer may read it
+        c.volume = std::clamp(volume, 0.f, 1.f);
         c.paused = false;
+        c.stopping = false;
+        c.wantPause = false;
+        c.mixPaused = false;
+        if (held_) {
+            // Starts at a gain of 0, so pausing at once makes no sound at all.
+            Mix_Pause(ch);
+            c.mixPaused = true;
+        }
         return {ch, c.serial};
     }
 
     void Stop(VoiceId v) override {
-        if (Owns(v)) {
-            Mix_HaltChannel(v.channel);
-            channels_[static_cast<size_t>(v.channel)].chunk = nullptr;
-            channels_[static_cast<size_t>(v.channel)].clip.reset();
+        if (!Owns(v)) return;
+        Channel& c = channels_[static_cast<size_t>(v.channel)];
+        c.stopping = true;
+        c.wantPause = false;
+        if (c.mixPaused) {
+            // Already silent: nothing to fade.
+            Halt(v.channel);
+            return;
         }
+        FadeTo(v.channel, 0.f);
     }
 
     void Pause(VoiceId v) override {
         if (!Owns(v)) return;
-        channels_[static_cast<size_t>(v.channel)].paused = true;
-        Mix_Pause(v.channel);
+        Channel& c = channels_[static_cast<size_t>(v.channel)];
+        c.paused = true;
+        PauseSoftly(v.channel);
     }
 
     void Resume(VoiceId v) override {
         if (!Owns(v)) return;
         channels_[static_cast<size_t>(v.channel)].paused = false;
-        if (!held_) Mix_Resume(v.channel);
+        if (!held_) ResumeSoftly(v.channel);
     }
 
     void SetVolume(VoiceId v, float volume) override {
-        if (Owns(v)) Mix_Volume(v.channel, ToMixVolume(volume));
+        if (!Owns(v)) return;
+        Channel& c = channels_[static_cast<size_t>(v.channel)];
+        c.volume = std::clamp(volume, 0.f, 1.f);
+        if (!c.wantPause && !c.mixPaused) ramps_[static_cast<size_t>(v.channel)].target.store(c.volume);
     }
 
     bool Active(VoiceId v) const override { return Owns(v) && Mix_Playing(v.channel) != 0; }
@@ -114,18 +180,46 @@ public:
     void SetHeld(bool held) override {
         if (held == held_) return;
         held_ = held;
-        for (int i = 0; i < kChannels; ++i) {
-            if (held) Mix_Pause(i);
-            else if (!channels_[static_cast<size_t>(i)].paused) Mix_Resume(i);
+        for (int i = 0; i < kMixerChannels; ++i) {
+            Channel& c = channels_[static_cast<size_t>(i)];
+            if (c.stopping || !Mix_Playing(i)) continue;
+            if (held) PauseSoftly(i);
+            else if (!c.paused) ResumeSoftly(i);
+        }
+    }
+
+    void Update() override {
+        const Uint32 now = SDL_GetTicks();
+        for (int i = 0; i < kMixerChannels; ++i) {
+            Channel& c = channels_[static_cast<size_t>(i)];
+            if (!c.stopping && !c.wantPause) continue;
+            const bool faded = ramps_[static_cast<size_t>(i)].silent.load(std::memory_order_acquire) ||
+                               now - c.fadeStart >= kFadeDeadlineMs || !Mix_Playing(i);
+            if (!faded) continue;
+            if (c.stopping) {
+                Halt(i);
+            } else {
+                Mix_Pause(i);
+                c.mixPaused = true;
+                c.wantPause = false;
+            }
         }
     }
 
 private:
+    // Voices at once; a few more channels let a stopped voice fade out while a new one starts.
+    static constexpr int kMixerChannels = kChannels + 8;
+
     struct Channel {
         uint32_t serial = 0;
         Mix_Chunk* chunk = nullptr;
         AudioClipPtr clip;  // the clip of the chunk last played here
-        bool paused = false;
+        float volume = 1.f;
+        bool paused = false;     // paused on its own (not by the hold)
+        bool stopping = false;   // fading out, then halted
+        bool wantPause = false;  // fading out, then paused
+        bool mixPaused = false;  // paused on the mixer
+        Uint32 fadeStart = 0;
     };
     // A chunk does not keep its clip: a clip nobody holds (its scene is gone) can be freed by
     // the sound library, and its chunks go with it. A chunk being played keeps its clip
@@ -138,15 +232,77 @@ private:
         uint64_t lastUse;
     };
 
-    static int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
-
     bool Owns(VoiceId v) const {
-        return v.channel >= 0 && v.channel < kChannels && channels_[static_cast<size_t>(v.channel)].serial == v.serial &&
-               v.serial != 0;
+        return v.channel >= 0 && v.channel < kMixerChannels &&
+               channels_[static_cast<size_t>(v.channel)].serial == v.serial && v.serial != 0 &&
+               !channels_[static_cast<size_t>(v.channel)].stopping;
+    }
+
+    bool AllSilent() const {
+        for (int i = 0; i < kMixerChannels; ++i)
+            if (Mix_Playing(i) && !ramps_[static_cast<size_t>(i)].silent.load() && !channels_[static_cast<size_t>(i)].mixPaused)
+                return false;
+        return true;
+    }
+
+    // A channel for a new voice: a free one; else, while fewer than kChannels voices sound, the
+    // one fading out the longest (cut short). -1 when kChannels voices are playing.
+    int FreeChannel() {
+        int voices = 0, free = -1, oldestFading = -1;
+        for (int i = 0; i < kMixerChannels; ++i) {
+            const Channel& c = channels_[static_cast<size_t>(i)];
+            if (c.stopping) {
+                if (oldestFading < 0 || c.fadeStart < channels_[static_cast<size_t>(oldestFading)].fadeStart)
+                    oldestFading = i;
+            } else if (Mix_Playing(i)) {
+                ++voices;
+            } else if (free < 0) {
+                free = i;
+            }
+        }
+        if (voices >= kChannels) return -1;
+        if (free >= 0) return free;
+        if (oldestFading < 0) return -1;
+        Halt(oldestFading);
+        return oldestFading;
+    }
+
+    void FadeTo(int ch, float target) {
+        ramps_[static_cast<size_t>(ch)].target.store(target);
+        ramps_[static_cast<size_t>(ch)].silent.store(false);
+        channels_[static_cast<size_t>(ch)].fadeStart = SDL_GetTicks();
+    }
+
+    void PauseSoftly(int ch) {
+        Channel& c = channels_[static_cast<size_t>(ch)];
+        if (c.mixPaused || c.wantPause) return;
+        c.wantPause = true;
+        FadeTo(ch, 0.f);
+    }
+
+    void ResumeSoftly(int ch) {
+        Channel& c = channels_[static_cast<size_t>(ch)];
+        c.wantPause = false;
+        if (c.mixPaused) {
+            Mix_Resume(ch);
+            c.mixPaused = false;
+        }
+        ramps_[static_cast<size_t>(ch)].target.store(c.volume);
+    }
+
+    void Halt(int ch) {
+        Mix_HaltChannel(ch);
+        Channel& c = channels_[static_cast<size_t>(ch)];
+        c.chunk = nullptr;
+        c.clip.reset();
+        c.stopping = false;
+        c.wantPause = false;
+        c.mixPaused = false;
+        c.serial = 0;
     }
 
     bool InUse(const Mix_Chunk* chunk) const {
-        for (int i = 0; i < kChannels; ++i)
+        for (int i = 0; i < kMixerChannels; ++i)
             if (channels_[static_cast<size_t>(i)].chunk == chunk && Mix_Playing(i)) return true;
         return false;
     }
@@ -181,8 +337,8 @@ private:
     // Frees the chunks whose clip is gone (no channel can be playing them: a playing chunk's
     // channel holds its clip).
     void DropUnheld() {
-        for (int i = 0; i < kChannels; ++i)
-            if (!Mix_Playing(i)) channels_[static_cast<size_t>(i)].clip.reset();
+        for (int i = 0; i < kMixerChannels; ++i)
+            if (!Mix_Playing(i) && !channels_[static_cast<size_t>(i)].stopping) channels_[static_cast<size_t>(i)].clip.reset();
         for (auto it = cache_.begin(); it != cache_.end();) {
             if (it->clip.expired()) {
                 for (Channel& ch : channels_)
@@ -209,6 +365,7 @@ private:
 
     std::string driver_;
     std::vector<Channel> channels_;
+    std::array<Ramp, kMixerChannels> ramps_;  // read by the mixer's thread: never moves
     std::vector<Cached> cache_;
     uint32_t nextSerial_ = 1;
     uint64_t useClock_ = 0;

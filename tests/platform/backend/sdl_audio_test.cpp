@@ -1,6 +1,8 @@
 // The SDL_mixer device under SDL's dummy driver (a real mixer, no sound hardware needed).
 #include <cstdlib>
 
+#include <SDL.h>
+
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/synth.h"
@@ -110,6 +112,11 @@ TEST_F(SdlAudioTest, AClipIsPlayedWithoutACopyAndItsChunkGoesWithIt) {
     EXPECT_FALSE(gone.expired()) << "a playing clip is held";
     a.Stop();
     a.clip.reset();
+    // The stopped voice fades out over a few milliseconds of the mixer's time, then lets go.
+    for (int i = 0; i < 400 && !gone.expired(); ++i) {
+        Step();
+        SDL_Delay(5);
+    }
     EXPECT_TRUE(gone.expired()) << "the device's cache does not keep a clip alive";
     // Other clips play on, twice each (from the cache the second time), with the freed
     // clip's chunk dropped on the way (under the sanitizers, any read of it would show).

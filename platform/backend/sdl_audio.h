@@ -1,9 +1,8 @@
 #pragma once
 // The sound device over SDL_mixer: 44100 Hz, signed 16-bit, stereo, 32 voices. Every voice
 // fades in from silence and out to it over 5 ms (start, stop, pause, hold, resume, volume), so
-// nothing clicks. Clips are
-// handed to the mixer as raw chunks over their own PCM (not copied); a pitch other than 1 plays a copy
-// resampled once and cached per (clip, pitch).
+// nothing clicks. Clips are handed to the mixer as raw chunks over their own PCM (not copied);
+// a pitch other than 1 plays a copy resampled once and cached per (clip, pitch).
 
 #include <memory>
 

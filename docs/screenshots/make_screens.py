@@ -71,7 +71,7 @@ def prepare(data, prefs, consent):
         db.close()
 
 
-def shot(name, path_steps, start=20, extra=(), prefs=PLAYED, consent="yes", settle=40):
+def shot(name, path_steps, start=40, extra=(), prefs=PLAYED, consent="yes", settle=40):
     """Taps the elements of `path_steps` one after the other, then saves the screen."""
     for tag, size in SIZES.items():
         with tempfile.TemporaryDirectory() as tmp:

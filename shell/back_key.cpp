@@ -1,6 +1,7 @@
 #include "shell/back_key.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace pel {
 
@@ -15,6 +16,7 @@ void BackKey::FrameTick() {
     for (auto& card : menuCards)
         if (card && card->ActiveSelf()) {
             card->SetActive(false);
+            Log::Info("back key: closed {}", card->Name());
             return;
         }
     if (settingsPanel && settingsPanel->ActiveSelf()) {

@@ -1,6 +1,7 @@
 #include "shell/button_settings_menu.h"
 
 #include "platform/core/dump.h"
+#include "platform/core/log.h"
 #include "shell/panel_menu.h"
 
 namespace pel {
@@ -19,9 +20,11 @@ void ButtonSettingsMenu::OnButtonPressed() {
         case SettingsMenuButtonType::MoreGames: PanelMenu::ShowMoreGames(); break;
         case SettingsMenuButtonType::Back:
             if (panel) panel->SetActive(false);
+            Log::Info("settings panel closed");
             break;
         case SettingsMenuButtonType::Show:
             if (panel) panel->SetActive(true);
+            Log::Info("settings panel opened");
             break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/play_click_sound.h"
 #include "shell/progress_reset.h"
@@ -25,14 +26,20 @@ void Show(const Ref<Button>& b, bool on) {
 }
 }  // namespace
 
-void ResetProgressCard::Ask() { ShowStage(Stage::Asking); }
+void ResetProgressCard::Ask() {
+    ShowStage(Stage::Asking);
+    Log::Info("reset progress: asking");
+}
 
 void ResetProgressCard::Confirm() {
     if (CurrentStage() != Stage::Asking && CurrentStage() != Stage::Failed) return;
     ShowStage(ResetProgress(GetPrefs(), keys) ? Stage::Done : Stage::Failed);
 }
 
-void ResetProgressCard::Close() { ShowStage(Stage::Closed); }
+void ResetProgressCard::Close() {
+    ShowStage(Stage::Closed);
+    Log::Info("reset progress: card closed");
+}
 
 void ResetProgressCard::ShowStage(Stage stage) {
     stage_ = stage;

@@ -4,6 +4,7 @@
 
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/game_record.h"
 #include "shell/play_click_sound.h"
@@ -93,10 +94,12 @@ void TrophyCard::Show(const TrophyGame& game) {
     if (card) card->SetSize({kCardWidth, kFirstRow + kRowPitch * static_cast<float>(rows - 1) + kRowSize.y * 0.5f +
                                              kBottomMargin});
     if (panel) panel->SetActive(true);
+    Log::Info("trophy card: {}", game.label);
 }
 
 void TrophyCard::Close() {
     if (panel) panel->SetActive(false);
+    Log::Info("trophy card closed");
 }
 
 void TrophyCard::DumpFields(FieldSink& out) const {

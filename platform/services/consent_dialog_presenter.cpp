@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/render/render_device.h"
 #include "platform/services/overlay_ui.h"
 #include "platform/services/service_registry.h"
@@ -42,6 +43,7 @@ bool ConsentDialogPresenter::Begin(ConsentDialog dialog, std::function<void(cons
     if (root_) engine_.Destroy(*root_);  // built for the previous dialog's sections
     Build();
     Refresh();
+    Log::Info("consent dialog shown");
     return true;
 }
 
@@ -49,6 +51,7 @@ void ConsentDialogPresenter::PressToggle(size_t section) {
     if (!visible_ || section >= toggles_.size()) return;
     toggles_[section] = !toggles_[section];
     Refresh();
+    Log::Info("consent dialog: {} {}", dialog_.sections[section].id, toggles_[section] ? "on" : "off");
 }
 
 void ConsentDialogPresenter::PressLink(size_t link) {
@@ -64,6 +67,7 @@ void ConsentDialogPresenter::PressClose() {
     auto toggles = toggles_;
     engine_.PopOverlayHold();
     Refresh();
+    Log::Info("consent dialog closed");
     if (closed) closed(toggles);
 }
 

@@ -1,5 +1,6 @@
 #include "games/bird/bird.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "shell/stored_values.h"
 
 namespace pel {
@@ -16,6 +18,8 @@ constexpr float kHoverAmplitude = 0.5f;
 constexpr float kHoverDegreesPerSecond = 200.f;
 // The ground texture moves half as many texture widths as the world moves units.
 constexpr float kGroundScroll = Bird::kScrollSpeed * 0.5f;
+// More than half a pipe's cap: a pipe this far left of the screen's edge is out of sight.
+constexpr float kPipeMargin = 2.f;
 }  // namespace
 
 void Bird::OnCreate() {
@@ -79,7 +83,10 @@ void Bird::FrameTick() {
 
 void Bird::RemovePassedPipes() {
     if (!leftBorder) return;
-    const float border = leftBorder->Transform().WorldPosition().x;
+    // Past the border, or past the screen's left edge when a wide screen shows more: a pipe
+    // leaves the screen whole before it goes.
+    float border = leftBorder->Transform().WorldPosition().x;
+    if (const Camera* camera = Camera::Main()) border = std::min(border, camera->VisibleWorldRect().min.x - kPipeMargin);
     for (size_t i = pipeInstances.size(); i-- > 0;) {
         Entity* pipe = pipeInstances[i].Get();
         if (!pipe) {

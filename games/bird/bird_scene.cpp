@@ -14,6 +14,7 @@
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/gradient.h"
+#include "platform/render/playfield_part.h"
 #include "platform/render/sprite_renderer.h"
 #include "shell/animated_background.h"
 #include "shell/game_panels.h"
@@ -25,11 +26,12 @@ namespace pel {
 
 namespace {
 
-// The world: the bird flies at x 0; the camera looks a little ahead of it. The playfield runs
-// from the ground's top (y -7) to the top of the view (y 10.5).
-constexpr glm::vec3 kCameraPosition{2.f, 0.5f, -10.f};
-constexpr float kCameraHalfHeight = 10.f;
-constexpr float kWorldWidth = 40.f;        // wide enough for any screen shape
+// The world: the bird flies at x 0. The playfield, always in view, is the bird with a pipe's
+// spacing ahead of it, from the ground's bottom (y -9.5) to the top of the sky (y 10.5); the
+// camera is centred on it, a little ahead of the bird. A wide screen shows more of the pipes
+// coming and going, a tall one more sky and soil.
+constexpr WorldRect kPlayfield{{-2.5f, -9.5f}, {7.f, 10.5f}};
+constexpr float kWorldWidth = 40.f;        // the backdrop repeats on beyond it
 constexpr float kGroundTop = -7.f;
 constexpr float kGroundHeight = 2.5f;
 constexpr float kGroundTileWidth = 2.f;    // one ground.svg per 2 units: the texture moves with the pipes
@@ -59,15 +61,15 @@ Entity& SpriteEntity(SceneBuilder& scene, Entity* parent, const std::string& nam
 }
 
 void BuildBackdrop(SceneBuilder& scene) {
-    OrthographicMainCamera(scene, kCameraHalfHeight, palette::Rgb(0x4dabf7), kCameraPosition);
-
-    const float cx = kCameraPosition.x;
+    // Above the sky the camera's background carries its top colour on.
+    PlayfieldCamera(scene, kPlayfield, palette::Rgb(0x4dabf7));
+    const float cx = kPlayfield.Center().x;
     Gradient sky({{glm::vec3(palette::Rgb(0xd0ebff)), 0.f},
                   {glm::vec3(palette::Rgb(0x8fd0ff)), 0.45f},
                   {glm::vec3(palette::Rgb(0x4dabf7)), 1.f}},
                  {{1.f, 0.f}});
     SpriteEntity(scene, nullptr, "Sky", MakeGradientSprite(sky, 64, 512, GradientDirection::Vertical),
-                 {cx, kCameraPosition.y, 0.f}, {kWorldWidth, 2.f * kCameraHalfHeight}, -100);
+                 {cx, kPlayfield.Center().y, 0.f}, {kWorldWidth, kPlayfield.Size().y}, -100);
 
     // A skyline with bushes standing on the ground, repeated along the strip.
     Entity& city = SpriteEntity(scene, nullptr, "City", Sprite::Load("bird/city.svg"),
@@ -81,10 +83,12 @@ void BuildBackdrop(SceneBuilder& scene) {
         float bob;
         float alpha;
     };
-    const CloudSpot clouds[] = {{{-2.2f, 8.2f}, 3.6f, 0.25f, 0.95f},
-                                {{4.6f, 6.4f}, 2.6f, 0.2f, 0.85f},
-                                {{8.8f, 8.9f}, 3.0f, 0.3f, 0.9f},
-                                {{0.8f, 3.9f}, 2.0f, 0.15f, 0.7f}};
+    // Over the playfield, then a few more for what a wide screen shows beside it.
+    const CloudSpot clouds[] = {{{-2.2f, 8.2f}, 3.6f, 0.25f, 0.95f},  {{4.6f, 6.4f}, 2.6f, 0.2f, 0.85f},
+                                {{8.8f, 8.9f}, 3.0f, 0.3f, 0.9f},    {{0.8f, 3.9f}, 2.0f, 0.15f, 0.7f},
+                                {{-8.5f, 6.9f}, 2.8f, 0.2f, 0.85f},  {{-14.5f, 8.6f}, 3.4f, 0.25f, 0.9f},
+                                {{-19.f, 4.6f}, 2.2f, 0.15f, 0.7f},  {{13.5f, 5.2f}, 2.4f, 0.2f, 0.8f},
+                                {{18.5f, 8.4f}, 3.2f, 0.3f, 0.9f},   {{23.5f, 6.2f}, 2.6f, 0.2f, 0.85f}};
     int n = 0;
     for (const CloudSpot& c : clouds) {
         Entity& e = SpriteEntity(scene, nullptr, "Cloud" + std::to_string(n), cloud, {c.at, 0.f}, {c.width, 0.f}, -80);
@@ -101,12 +105,19 @@ void BuildBackdrop(SceneBuilder& scene) {
 // The ground: the solid floor named "Square" whose texture scrolls.
 SpriteRenderer& BuildGround(SceneBuilder& scene) {
     Entity& ground = SpriteEntity(scene, nullptr, Bird::kGroundName, Sprite::Load("bird/ground.svg"),
-                                  {kCameraPosition.x, kGroundTop - kGroundHeight * 0.5f, 0.f},
+                                  {kPlayfield.Center().x, kGroundTop - kGroundHeight * 0.5f, 0.f},
                                   {kWorldWidth, kGroundHeight}, 10);
     auto& renderer = *ground.Get<SpriteRenderer>();
     renderer.tiling = {kWorldWidth / kGroundTileWidth, 1.f};
-    renderer.beyondPlayArea = true;  // the floor runs on under the backdrop beside the play area
+    renderer.beyondPlayArea = true;  // the floor runs on to the screen's edges
     ground.Add<BoxCollider2D>().SetSize({kWorldWidth, kGroundHeight});
+    // Under the ground, for the soil a tall screen shows: the ground picture's bottom colour.
+    const WorldRect reach = PlayfieldReach(kPlayfield);
+    const float soilTop = kGroundTop - kGroundHeight + 0.02f, soilHeight = soilTop - reach.min.y + 1.f;
+    Entity& soil = SpriteEntity(scene, nullptr, "Soil", Sprite::Square(), {kPlayfield.Center().x, soilTop - soilHeight * 0.5f, 0.f},
+                                {kWorldWidth, soilHeight}, 9);
+    soil.Get<SpriteRenderer>()->color = palette::Rgb(0xe9c46a);
+    soil.Get<SpriteRenderer>()->beyondPlayArea = true;
     return renderer;
 }
 
@@ -171,6 +182,7 @@ AnimationClip IdleClip() {
 
 Entity& BuildBirdEntity(SceneBuilder& scene) {
     Entity& bird = scene.Create("Bird");
+    bird.Add<PlayfieldPart>();
     bird.Add<Rigidbody2D>([](Rigidbody2D& b) {
         b.SetGravityScale(kBirdGravityScale);
         b.SetFixedRotation(true);

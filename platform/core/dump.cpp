@@ -1,5 +1,6 @@
 #include "platform/core/dump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -27,7 +28,16 @@ public:
     void Field(std::string_view n, glm::vec2 v) override { Put(n, json::array({Clean(v.x), Clean(v.y)})); }
     void Field(std::string_view n, glm::vec3 v) override { Put(n, Vec(v)); }
     void Text(std::string_view t) override { entity_["text"] = std::string(t); }
+    // An entity with two drawn parts (two renderers) reports the box round both.
     void ScreenRect(float x, float y, float w, float h) override {
+        if (auto it = entity_.find("screenRect"); it != entity_.end()) {
+            const json& r = *it;
+            const double x0 = std::min<double>(x, r["x"]), y0 = std::min<double>(y, r["y"]);
+            const double x1 = std::max<double>(x + w, r["x"].get<double>() + r["width"].get<double>());
+            const double y1 = std::max<double>(y + h, r["y"].get<double>() + r["height"].get<double>());
+            x = static_cast<float>(x0), y = static_cast<float>(y0);
+            w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
+        }
         entity_["screenRect"] = {{"x", Clean(x)}, {"y", Clean(y)}, {"width", Clean(w)}, {"height", Clean(h)}};
     }
     void Color(glm::vec4 c) override {

@@ -6,7 +6,9 @@
 //         out.Field("ChunkType", ChunkTypeName(ChunkType));   // enums by name
 //     }
 //
-// Interface elements also report the entity-level `text`, `screenRect` and `color`.
+// Interface elements also report the entity-level `text`, `screenRect` and `color`; drawn
+// world entities (renderers) report `screenRect` (their on-screen bounds through the main
+// camera) and `color`.
 
 #include <cstdint>
 #include <string>

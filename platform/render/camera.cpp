@@ -1,5 +1,6 @@
 #include "platform/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/dump.h"
@@ -23,14 +24,29 @@ glm::vec2 Camera::PixelSize() const {
     return {static_cast<float>(s.x), static_cast<float>(s.y)};
 }
 
-float Camera::Aspect() const { return View().Aspect(); }
+float Camera::Aspect() const {
+    const glm::vec2 s = PixelSize();
+    return s.y > 0.f ? s.x / s.y : 1.f;
+}
+
+float Camera::HalfHeightFor(float aspect) const {
+    if (!HasPlayfield() || !Orthographic()) return orthographicSize;
+    return std::max(playfield.y * 0.5f, aspect > 0.f ? playfield.x * 0.5f / aspect : playfield.y * 0.5f);
+}
+
+WorldRect Camera::PlayfieldWorldRect() const {
+    if (!HasPlayfield()) return VisibleWorldRect();
+    const glm::vec3 at = Transform().WorldPosition();
+    const glm::vec2 c{at.x, at.y};
+    return {c - playfield * 0.5f, c + playfield * 0.5f};
+}
 
 CameraView Camera::View(glm::vec2 size) const {
     CameraView v;
     v.position = Transform().WorldPosition();
     v.rotation = Transform().WorldRotation();
     v.orthographic = Orthographic();
-    v.orthographicSize = orthographicSize;
+    v.orthographicSize = HalfHeightFor(size.y > 0.f ? size.x / size.y : 1.f);
     v.tanHalfFov = std::tan(glm::radians(fieldOfView) * 0.5f);
     v.nearClip = nearClip;
     v.farClip = farClip;
@@ -80,7 +96,7 @@ float Camera::PixelsPerUnit(float depth) const { return View().PixelsPerUnit(dep
 WorldRect Camera::PlayAreaWorldRect(float depth) const {
     WorldRect r = VisibleWorldRect(depth);
     const glm::vec2 screen = PixelSize();
-    if (screen.x <= 0.f) return r;
+    if (screen.x <= 0.f || HasPlayfield()) return r;
     const ScreenArea area = PlayArea(GetEngine());
     const float w = r.Size().x;
     const float left = r.min.x + w * area.x / screen.x, right = r.min.x + w * (area.x + area.width) / screen.x;
@@ -89,7 +105,7 @@ WorldRect Camera::PlayAreaWorldRect(float depth) const {
     return r;
 }
 
-float Camera::PlayAreaAspect() const { return PlayArea(GetEngine()).Aspect(); }
+float Camera::PlayAreaAspect() const { return HasPlayfield() ? Aspect() : PlayArea(GetEngine()).Aspect(); }
 
 void Camera::OnCreate() {
     if (auto* rs = GetEngine().FindSystem<RenderSystem>()) rs->AddCamera(*this);
@@ -102,7 +118,8 @@ void Camera::OnDestroy() {
 
 void Camera::DumpFields(FieldSink& out) const {
     out.Field("orthographic", Orthographic());
-    if (Orthographic()) out.Field("orthographicSize", orthographicSize);
+    if (Orthographic()) out.Field("orthographicSize", HalfHeight());
+    if (HasPlayfield()) out.Field("playfield", playfield);
     else out.Field("fieldOfView", fieldOfView);
 }
 

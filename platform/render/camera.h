@@ -39,11 +39,26 @@ public:
     float farClip = 1000.f;
     glm::vec4 backgroundColor{0.12f, 0.14f, 0.18f, 1.f};
     bool isMain = true;
+    // The scene's playfield: the world width and height around the camera's position that must
+    // always be in view (targets, the player's reach, a pipe's gap...). When set, an
+    // orthographic camera chooses its half height for the screen so the playfield is whole and
+    // centred on every shape: bound by its height on wide screens, by its width on tall ones
+    // (orthographicSize is then not used), and the world is drawn over the whole screen, so
+    // things travelling in come from the screen's edge. Zero: the fixed orthographicSize and
+    // the portrait play area (platform/core/play_area.h), the world beyond it hidden.
+    glm::vec2 playfield{0.f};
 
     // The live, active main camera (the first made), or nullptr.
     static Camera* Main();
 
     bool Orthographic() const { return projection == Projection::Orthographic; }
+    bool HasPlayfield() const { return playfield.x > 0.f && playfield.y > 0.f; }
+    // Half the visible height for a screen of this aspect: orthographicSize, or the half
+    // height that fits the playfield.
+    float HalfHeightFor(float aspect) const;
+    float HalfHeight() const { return HalfHeightFor(Aspect()); }
+    // The world rectangle the playfield covers now (the visible rectangle without one).
+    WorldRect PlayfieldWorldRect() const;
     void SetOrthographic(bool ortho) { projection = ortho ? Projection::Orthographic : Projection::Perspective; }
     // Screen width / height.
     float Aspect() const;
@@ -64,7 +79,8 @@ public:
     float PixelsPerUnit(float depth = 0.f) const;
     // The part of the view that shows the play area (platform/core/play_area.h): the whole
     // view on portrait screens, the centred column of full height on wider ones. Games place
-    // their walls and spawn points by it; the backdrop fills VisibleWorldRect.
+    // their walls and spawn points by it; the backdrop fills VisibleWorldRect. A camera with
+    // a playfield shows the world over the whole screen: this is VisibleWorldRect then.
     WorldRect PlayAreaWorldRect(float depth = 0.f) const;
     // Width / height of the play area (at most kMaxPlayAspect).
     float PlayAreaAspect() const;

@@ -42,7 +42,23 @@ void LineRenderer::Draw(RenderContext& ctx) {
     }
 }
 
+bool LineRenderer::ScreenBounds(const CameraView& view, glm::vec2& lo, glm::vec2& hi) const {
+    if (points.size() < 2) return false;
+    const glm::mat4 m = Transform().LocalToWorld();
+    lo = glm::vec2(1e30f);
+    hi = glm::vec2(-1e30f);
+    for (const glm::vec3& p : points) {
+        const glm::vec3 w = useWorldSpace ? p : glm::vec3(m * glm::vec4(p, 1.f));
+        float depth = 0.f;
+        glm::vec2 px;
+        if (!view.Project(w, px, depth)) return false;
+        if (!GrowScreenBounds(view, w, lo, hi, std::max(0.5f, width * view.PixelsPerUnit(depth) * 0.5f))) return false;
+    }
+    return true;
+}
+
 void LineRenderer::DumpFields(FieldSink& out) const {
+    Renderer::DumpFields(out);
     out.Color(color);
     out.Field("points", static_cast<int>(points.size()));
 }

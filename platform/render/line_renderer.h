@@ -26,6 +26,7 @@ public:
     void SetSegments(std::vector<int> pairs) { segments = std::move(pairs); }
 
     void Draw(RenderContext& ctx) override;
+    bool ScreenBounds(const CameraView& view, glm::vec2& lo, glm::vec2& hi) const override;
     void DumpFields(FieldSink& out) const override;
 
 private:

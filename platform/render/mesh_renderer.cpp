@@ -48,6 +48,19 @@ void MeshRenderer::CollectFaces(const CameraView& view, std::vector<MeshFace>& o
     }
 }
 
-void MeshRenderer::DumpFields(FieldSink& out) const { out.Color(MaterialColor()); }
+bool MeshRenderer::ScreenBounds(const CameraView& view, glm::vec2& lo, glm::vec2& hi) const {
+    if (mesh.vertices.empty()) return false;
+    const glm::mat4 m = Transform().LocalToWorld();
+    lo = glm::vec2(1e30f);
+    hi = glm::vec2(-1e30f);
+    for (const glm::vec3& v : mesh.vertices)
+        if (!GrowScreenBounds(view, glm::vec3(m * glm::vec4(v, 1.f)), lo, hi)) return false;
+    return true;
+}
+
+void MeshRenderer::DumpFields(FieldSink& out) const {
+    Renderer::DumpFields(out);
+    out.Color(MaterialColor());
+}
 
 }  // namespace pel

@@ -48,6 +48,7 @@ public:
     void CollectFaces(const CameraView& view, std::vector<MeshFace>& out) const;
 
     bool IsMesh() const override { return true; }
+    bool ScreenBounds(const CameraView& view, glm::vec2& lo, glm::vec2& hi) const override;
     void DumpFields(FieldSink& out) const override;
 };
 

@@ -103,7 +103,22 @@ void ParticleEmitter::Draw(RenderContext& ctx) {
     }
 }
 
+bool ParticleEmitter::ScreenBounds(const CameraView& view, glm::vec2& lo, glm::vec2& hi) const {
+    if (particles_.empty()) return false;
+    lo = glm::vec2(1e30f);
+    hi = glm::vec2(-1e30f);
+    const float half = std::max(startSize, endSize) * 0.5f;
+    for (const Particle& p : particles_) {
+        float depth = 0.f;
+        glm::vec2 px;
+        if (!view.Project(p.position, px, depth)) continue;
+        GrowScreenBounds(view, p.position, lo, hi, half * view.PixelsPerUnit(depth));
+    }
+    return lo.x <= hi.x;
+}
+
 void ParticleEmitter::DumpFields(FieldSink& out) const {
+    Renderer::DumpFields(out);
     out.Field("isPlaying", playing_);
     out.Field("particleCount", ParticleCount());
 }

@@ -55,6 +55,7 @@ public:
     void OnCreate() override;
     void FrameTick() override;
     void Draw(RenderContext& ctx) override;
+    bool ScreenBounds(const CameraView& view, glm::vec2& lo, glm::vec2& hi) const override;
     void DumpFields(FieldSink& out) const override;
 
     struct Particle {

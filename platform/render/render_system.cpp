@@ -82,18 +82,22 @@ void RenderSystem::Render() {
     batch_.Begin(*device);
     batch_.ResetCount();
     RenderContext ctx{*device, assets_, batch_, camera->View(glm::vec2(out))};
-    // A screen wider than the play area: the backdrop over the whole screen, the game inside
-    // the play area only (what lies beyond it, such as things about to come in, stays hidden).
-    const bool column = PlayAreaNarrowerThanScreen(out);
+    // A camera with a playfield shows the world over the whole screen; the backdrop layers
+    // that span the playfield are carried on to the screen's edges. Without one, a screen wider
+    // than the play area shows the backdrop over the whole screen and the game inside the play
+    // area only (what lies beyond it stays hidden).
+    const bool playfield = camera->HasPlayfield();
+    const bool column = !playfield && PlayAreaNarrowerThanScreen(out);
     const ScreenArea area = PlayArea(out);
-    if (column && ctx.view.orthographic) {
+    if ((column || playfield) && ctx.view.orthographic && out.x > 0) {
         // In the camera's view plane: x from the camera's axis.
         const float halfW = ctx.view.HalfExtents(0.f).x;
         const float perPixel = 2.f * halfW / static_cast<float>(out.x);
         ctx.extendBackdrop = true;
         ctx.perPixel = perPixel;
         ctx.screenX = {-halfW, halfW};
-        ctx.playAreaX = {-halfW + area.x * perPixel, -halfW + (area.x + area.width) * perPixel};
+        if (playfield) ctx.playAreaX = {-camera->playfield.x * 0.5f, camera->playfield.x * 0.5f};
+        else ctx.playAreaX = {-halfW + area.x * perPixel, -halfW + (area.x + area.width) * perPixel};
     }
     for (Renderer* r : back_) {
         r->Draw(ctx);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/dump.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/render_system.h"
 
@@ -16,6 +18,26 @@ void Renderer::OnCreate() {
 
 void Renderer::OnDestroy() {
     if (auto* rs = GetEngine().FindSystem<RenderSystem>()) rs->RemoveRenderer(*this);
+}
+
+bool GrowScreenBounds(const CameraView& view, glm::vec3 world, glm::vec2& lo, glm::vec2& hi, float pad) {
+    glm::vec2 px;
+    float depth;
+    if (!view.Project(world, px, depth)) return false;
+    lo = glm::min(lo, px - glm::vec2(pad));
+    hi = glm::max(hi, px + glm::vec2(pad));
+    return true;
+}
+
+bool Renderer::ScreenBounds(const CameraView&, glm::vec2&, glm::vec2&) const { return false; }
+
+void Renderer::DumpFields(FieldSink& out) const {
+    if (!IsActiveAndEnabled()) return;
+    const Camera* camera = Camera::Main();
+    if (!camera) return;
+    glm::vec2 lo, hi;
+    if (!ScreenBounds(camera->View(), lo, hi)) return;
+    out.ScreenRect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
 }
 
 namespace {

@@ -31,9 +31,10 @@ struct RenderContext {
     RenderAssets& assets;
     DrawBatch& batch;
     CameraView view;
-    // On a screen wider than the play area, while the backdrop draws (orthographic cameras):
-    // the x ranges of the camera's view plane (from its axis) that the play area and the whole
-    // screen show. A backdrop sprite that spans the play area is carried on to the edges.
+    // On a screen wider than the play area, or with a camera that has a playfield
+    // (orthographic cameras): the x ranges of the camera's view plane (from its axis) that the
+    // play area (or the playfield) and the whole screen show. A backdrop sprite that spans the
+    // play area is carried on to the edges.
     bool extendBackdrop = false;
     glm::vec2 playAreaX{0.f}, screenX{0.f};
     float perPixel = 0.f;  // view-plane units per output pixel
@@ -46,6 +47,9 @@ struct RenderContext {
     // A flat-coloured quad.
     void FlatQuad(const glm::vec3 world[4], glm::vec4 color);
 };
+
+// Grows [lo, hi] by the projection of `world`; false when the point cannot be projected.
+bool GrowScreenBounds(const CameraView& view, glm::vec3 world, glm::vec2& lo, glm::vec2& hi, float pad = 0.f);
 
 class Renderer : public Component {
 public:
@@ -67,6 +71,12 @@ public:
 
     // Render system side ---------------------------------------------------------------------
     virtual void Draw(RenderContext&) {}
+    // The on-screen bounds of what it draws through `view` (pixels from the bottom-left), as
+    // drawn (a backdrop's copies beyond its own quad not included); false when it draws nothing.
+    virtual bool ScreenBounds(const CameraView& view, glm::vec2& lo, glm::vec2& hi) const;
+    // Reports its on-screen rectangle through the main camera (`screenRect` in scene dumps)
+    // while it is enabled and active; subclasses call this from their DumpFields.
+    void DumpFields(FieldSink& out) const override;
     virtual bool IsMesh() const { return false; }
     uint64_t CreationOrder() const { return creationOrder_; }
 

@@ -119,7 +119,19 @@ void SpriteRenderer::ExtendBackdrop(RenderContext& ctx, const glm::vec3 world[4]
     }
 }
 
+bool SpriteRenderer::ScreenBounds(const CameraView& view, glm::vec2& lo, glm::vec2& hi) const {
+    if (!sprite.Valid()) return false;
+    glm::vec3 corners[4];
+    WorldCorners(corners);
+    lo = glm::vec2(1e30f);
+    hi = glm::vec2(-1e30f);
+    for (const glm::vec3& c : corners)
+        if (!GrowScreenBounds(view, c, lo, hi)) return false;
+    return true;
+}
+
 void SpriteRenderer::DumpFields(FieldSink& out) const {
+    Renderer::DumpFields(out);
     out.Color(color);
     if (!sprite.Path().empty()) out.Field("sprite", sprite.Path());
     out.Field("sortingOrder", sortingOrder);

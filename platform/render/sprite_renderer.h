@@ -44,6 +44,7 @@ public:
     void WorldCorners(glm::vec3 out[4]) const;
 
     void Draw(RenderContext& ctx) override;
+    bool ScreenBounds(const CameraView& view, glm::vec2& lo, glm::vec2& hi) const override;
     // A backdrop layer (negative sortingOrder, or drawn beyondPlayArea) at least as wide as the
     // play area, on a wider
     // screen: a repeating texture repeats on to the screen's edges, a picture continues in

@@ -1,5 +1,6 @@
 #include "games/aliens/aliens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -68,8 +69,9 @@ void Aliens::OnCreate() {
 void Aliens::LayOutPlanets() {
     Camera* camera = Camera::Main();
     if (!camera) return;
-    const float h = camera->orthographicSize;
-    const float w = h * camera->PlayAreaAspect();
+    // In the playfield, which every screen shape shows whole: a level looks the same on all.
+    const WorldRect field = camera->PlayfieldWorldRect();
+    const float h = field.max.y, w = field.max.x;
 
     const glm::vec2 point = GetRandom().InsideUnitCircle();
     const float length = glm::length(point);
@@ -84,7 +86,7 @@ void Aliens::LayOutPlanets() {
     // the side that points up and the view's edge on the side that points down.
     auto place = [&](CircleCollider2D* planet, glm::vec2 dir, bool upward) {
         const float r = planet ? radius(*planet) : 0.f;
-        const float limitY = upward ? barBottom : h;
+        const float limitY = upward ? std::min(barBottom, h) : h;
         const glm::vec2 nearPoint = dir * (kClearance * r);
         const glm::vec2 farPoint{dir.x * (w - kClearance * r), dir.y * (limitY - kClearance * r)};
         const float t = GetRandom().Range(0.f, 1.f);
@@ -158,10 +160,11 @@ void Aliens::FrameTick() {
         }
     }
 
-    // Borders.
+    // Borders: past them, or past the screen's edge where a tall screen shows more.
     const float y = ship.Transform().WorldPosition().y;
-    if ((gameOverBottomBorder && y < gameOverBottomBorder->Transform().WorldPosition().y) ||
-        (gameOverUpBorder && y > gameOverUpBorder->Transform().WorldPosition().y)) {
+    const WorldRect view = Camera::Main() ? Camera::Main()->VisibleWorldRect() : WorldRect{};
+    if ((gameOverBottomBorder && y < std::min(gameOverBottomBorder->Transform().WorldPosition().y, view.min.y - 1.f)) ||
+        (gameOverUpBorder && y > std::max(gameOverUpBorder->Transform().WorldPosition().y, view.max.y + 1.5f))) {
         LoseShip();
         return;
     }

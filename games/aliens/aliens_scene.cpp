@@ -12,6 +12,7 @@
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_emitter.h"
+#include "platform/render/playfield_part.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/game_panels.h"
@@ -23,8 +24,10 @@ namespace pel {
 
 namespace {
 
-// World layout, in units. The camera shows 20 units of height, centred on the origin.
-constexpr float kHalfHeight = 10.f;
+// World layout, in units. The planets are laid out in the playfield, 10.8 x 20 units centred on
+// the origin, which the camera always shows whole; a wider screen shows more sky beside it (the
+// ship wraps round at the screen's edges), a taller one more above and below.
+constexpr WorldRect kPlayfield{{-5.4f, -10.f}, {5.4f, 10.f}};
 constexpr float kSourceRadius = 1.35f;
 constexpr float kTargetRadius = 1.6f;
 constexpr glm::vec2 kShipSize{1.2f, 0.9f};
@@ -63,18 +66,27 @@ AudioSource& AddSound(SceneBuilder& scene, Entity& parent, const std::string& na
 }
 
 void BuildSky(SceneBuilder& scene) {
-    OrthographicMainCamera(scene, kHalfHeight, glm::vec4{0.03f, 0.04f, 0.18f, 1.f});
-    AddSprite(scene.Create("Starfield"), "aliens/background.svg", {16.f, 0.f}, kSky);
+    PlayfieldCamera(scene, kPlayfield, glm::vec4{0.03f, 0.04f, 0.18f, 1.f});
+    const WorldRect reach = PlayfieldReach(kPlayfield);
+    // The starfield as tall as any screen shows, mirrored on sideways; the nebula band and the
+    // ringed planet are pictures of their own, so a wide screen never shows them twice.
+    AddSprite(scene.Create("Starfield"), "aliens/background.svg", {0.f, reach.Size().y + 0.5f}, kSky);
+    auto& nebula = scene.Create("Nebula");
+    nebula.Transform().SetLocalPosition({-0.65f, -0.3f, 0.f});
+    AddSprite(nebula, "aliens/nebula.svg", {18.5f, 18.5f}, kSky + 1).carryToEdges = false;
+    auto& ringed = scene.Create("RingedPlanet");
+    ringed.Transform().SetLocalPosition({0.4f, -9.2f, 0.f});
+    AddSprite(ringed, "aliens/ringed_planet.svg", {1.8f, 1.f}, kSky + 2);
     // Stars that light up and fade out all over the sky.
     scene.Create("Twinkles").Add<ParticleEmitter>([](ParticleEmitter& p) {
         p.loop = true;
         p.burstCount = 0;
-        p.rate = 7.f;
+        p.rate = 14.f;
         p.lifetimeMin = 1.5f;
         p.lifetimeMax = 3.5f;
         p.speedMin = 0.f;
         p.speedMax = 0.05f;
-        p.shapeRadius = 12.f;
+        p.shapeRadius = 24.f;  // the widest screen's sky
         p.gravity = 0.f;
         p.startSize = 0.16f;
         p.endSize = 0.05f;
@@ -93,6 +105,7 @@ CircleCollider2D& AddPlanet(SceneBuilder& scene, const char* name, const char* s
         c.SetFriction(1.f);
     });
     AddSprite(scene.Create("Art", &planet), svg, {2.f * radius, 2.f * radius}, kPlanets);
+    planet.Add<PlayfieldPart>();
     return collider;
 }
 
@@ -353,6 +366,7 @@ void BuildAliensScene(SceneBuilder& scene) {
     ui.topBar->Add<Image>([](Image& i) {
         i.color = palette::Rgb(0x050a2a, 0.45f);
         i.raycastTarget = false;
+        i.fillScreenWidth = true;  // the band runs on beside the play area
     });
     auto& edge = ui::AddAnchored(scene, *ui.topBar, "Edge", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, {1080.f, 6.f});
     edge.Get<UiRect>()->anchorMin = {0.f, 0.f};
@@ -361,6 +375,7 @@ void BuildAliensScene(SceneBuilder& scene) {
     edge.Add<Image>([](Image& i) {
         i.color = palette::Rgb(0x63e6be, 0.45f);
         i.raycastTarget = false;
+        i.fillScreenWidth = true;
     });
 
     Image& fuel = BuildFuelGauge(scene, *ui.hud);

@@ -8,6 +8,7 @@
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/playfield_part.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/animated_background.h"
@@ -24,6 +25,9 @@ constexpr float kGroundY = -6.3f;       // top of the grass, world units
 constexpr glm::vec3 kFirstSpot{0.f, -5.03f, 0.f};
 constexpr glm::vec2 kPieceSize{2.4f, 2.54f};
 constexpr float kWoodcutterX = 2.9f;
+// Always in view: the branches' leaves on both sides (x +-4.5), the woodcutter, the stump and
+// the trunk up to the score. A taller screen shows more sky and ground, a wider one more forest.
+constexpr WorldRect kPlayfield{{-4.9f, -10.f}, {4.9f, 10.f}};
 
 SpriteRenderer& AddSprite(Entity& e, const char* path, glm::vec2 size, int order, glm::vec2 pivot = {0.5f, 0.5f}) {
     return e.Add<SpriteRenderer>([&](SpriteRenderer& r) {
@@ -51,8 +55,9 @@ void Bob(Entity& e, float amplitude, float speed, float phase) {
 }
 
 void BuildBackdrop(SceneBuilder& scene) {
-    OrthographicMainCamera(scene, 10.f, glm::vec4{0.30f, 0.67f, 0.97f, 1.f});
-    Decoration(scene, "Sky", "lumberman/sky.svg", {0.f, 0.f, 0.f}, {26.f, 22.f}, -100);
+    PlayfieldCamera(scene, kPlayfield, glm::vec4{0.30f, 0.67f, 0.97f, 1.f});
+    const WorldRect reach = PlayfieldReach(kPlayfield);
+    Decoration(scene, "Sky", "lumberman/sky.svg", {0.f, 0.f, 0.f}, {26.f, reach.Size().y + 1.f}, -100);
     Bob(Decoration(scene, "Sun", "lumberman/sun.svg", {3.3f, 2.9f, 0.f}, {2.6f, 2.6f}, -98), 0.15f, 20.f, 0.f);
     Bob(Decoration(scene, "CloudA", "lumberman/cloud.svg", {-3.2f, 7.3f, 0.f}, {3.6f, 0.f}, -96), 0.3f, 30.f, 40.f);
     Bob(Decoration(scene, "CloudB", "lumberman/cloud.svg", {3.7f, 5.2f, 0.f}, {2.6f, 0.f}, -96), 0.25f, 42.f, 160.f);
@@ -65,7 +70,8 @@ void BuildBackdrop(SceneBuilder& scene) {
     Decoration(scene, "Ground", "lumberman/ground.svg", {0.f, kGroundY + 0.4f, 0.f}, {26.f, 9.1f}, -10,
                {0.5f, 1.f});
     Decoration(scene, "Stump", "lumberman/stump.svg", {0.f, kFirstSpot.y - kPieceSize.y * 0.5f + 0.05f, 0.f},
-               {3.8f, 1.3f}, 3, {0.5f, 1.f});
+               {3.8f, 1.3f}, 3, {0.5f, 1.f})
+        .Add<PlayfieldPart>();
 }
 
 // A trunk piece template; `branch` < 0 left, > 0 right, 0 none.
@@ -145,6 +151,7 @@ void BuildLumbermanScene(SceneBuilder& scene) {
     LumbermanChunk& right = PieceTemplate(scene, "ChunkRight", LumbermanChunk::LumbermanChunkType::Right, 1);
 
     auto& woodcutter = scene.Create("Doruzozud");
+    woodcutter.Add<PlayfieldPart>();
     Animator& animator = BuildWoodcutter(scene, woodcutter);
 
     GamePanelsSetup setup;

@@ -59,6 +59,10 @@ public:
     // like a backdrop (a floor that should reach the screen's edges); backgrounds (negative
     // sortingOrder) always do.
     bool beyondPlayArea = false;
+    // A backdrop layer as wide as the play area (or the playfield) is carried on to the screen's
+    // edges in repeated or mirrored copies; false keeps a distinctive picture (a nebula, a
+    // planet) to itself, so a wide screen never shows it twice.
+    bool carryToEdges = true;
 
     // Copies the block's values (the block can be reused for other renderers).
     void SetPropertyBlock(const ColorOverride& block) { overrides_ = block; }

@@ -44,7 +44,8 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     }
     const glm::vec4 drawColor = tint * MaterialColor();
     ctx.SpriteQuad(sprite, corners, uvs, drawColor, repeat, tiling);
-    if (ctx.extendBackdrop && (sortingOrder < 0 || beyondPlayArea)) ExtendBackdrop(ctx, corners, uvs, drawColor, repeat);
+    if (ctx.extendBackdrop && carryToEdges && (sortingOrder < 0 || beyondPlayArea))
+        ExtendBackdrop(ctx, corners, uvs, drawColor, repeat);
 }
 
 void SpriteRenderer::ExtendBackdrop(RenderContext& ctx, const glm::vec3 world[4], const glm::vec2 uvs[4],

@@ -44,15 +44,23 @@ glm::vec2 Fitted(const UiBox& box, glm::vec2 natural, const UiUv& uv) {
 }  // namespace
 
 bool Image::HitTest(glm::vec2 p) const {
-    if (!fillScreen) return Graphic::HitTest(p);
+    if (!fillScreen && !fillScreenWidth) return Graphic::HitTest(p);
     const glm::vec2 screen(GetEngine().ScreenSize());
-    return Rect() && p.x >= 0.f && p.y >= 0.f && p.x <= screen.x && p.y <= screen.y;
+    if (fillScreen) return Rect() && p.x >= 0.f && p.y >= 0.f && p.x <= screen.x && p.y <= screen.y;
+    if (!Rect() || p.x < 0.f || p.x > screen.x) return false;
+    const UiBox r = Rect()->ScreenRect();
+    return Graphic::HitTest({r.x + r.width * 0.5f, p.y});
 }
 
 void Image::Draw(UiPainter& painter) {
     UiRect* rect = Rect();
     if (!rect) return;
-    const UiBox box = fillScreen ? ScreenInLocalUnits(GetEntity()) : rect->LocalRect();
+    UiBox box = fillScreen ? ScreenInLocalUnits(GetEntity()) : rect->LocalRect();
+    if (fillScreenWidth && !fillScreen) {
+        const UiBox screen = ScreenInLocalUnits(GetEntity());
+        box.x = screen.x;
+        box.width = screen.width;
+    }
     if (box.width <= 0.f || box.height <= 0.f) return;
     const float radius = Radius();
     // A picture that cannot be had (a missing file) draws nothing rather than a blank box.
@@ -123,6 +131,7 @@ void Image::DumpFields(FieldSink& out) const {
     Graphic::DumpFields(out);
     out.Field("shape", ImageShapeName(shape));
     if (fillScreen) out.Field("fillScreen", true);
+    if (fillScreenWidth) out.Field("fillScreenWidth", true);
     if (!svg.empty()) out.Field("svg", svg);
     else if (sprite.Valid() && !sprite.Path().empty()) out.Field("sprite", sprite.Path());
 }

@@ -44,6 +44,9 @@ public:
     // Draws and catches pointers over the whole screen, whatever its rectangle: the dimmer of a
     // panel, a blocker, a backdrop picture that should reach past the play area to the edges.
     bool fillScreen = false;
+    // Draws (and catches pointers) across the screen's whole width at its own height: an
+    // interface band, such as a top bar's backdrop, that reaches past the play area to the edges.
+    bool fillScreenWidth = false;
 
     // Corner radius in local units for the current shape and size.
     float Radius() const;

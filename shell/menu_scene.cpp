@@ -157,9 +157,9 @@ void AddSmallTile(SceneBuilder& scene, Entity& row, const GameRecord& game) {
 }
 
 // The "More" row along the bottom: a heading and the small tiles of the smaller scenes in the
-// build list; returns how many it shows.
-int AddMoreRow(SceneBuilder& scene, Entity& canvas, const std::vector<const GameRecord*>& games) {
-    if (games.empty()) return 0;
+// build list; returns the row (none without such games).
+Entity* AddMoreRow(SceneBuilder& scene, Entity& canvas, const std::vector<const GameRecord*>& games) {
+    if (games.empty()) return nullptr;
     auto& more = ui::AddAnchored(scene, canvas, "More", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 40.f},
                                  {1000.f, kMoreRowHeight - 40.f});
     auto& heading = ui::AddLabel(scene, more, "MoreTitle", "More", 64.f, palette::White, {600.f, 90.f});
@@ -183,7 +183,7 @@ int AddMoreRow(SceneBuilder& scene, Entity& canvas, const std::vector<const Game
         h.childAlignment = UiAlign::MiddleCenter;
     });
     for (const GameRecord* game : games) AddSmallTile(scene, row, *game);
-    return static_cast<int>(games.size());
+    return &more;
 }
 
 }  // namespace
@@ -273,13 +273,17 @@ void BuildMenuScene(SceneBuilder& scene, const std::vector<GameRecord>& games) {
     for (const GameRecord* game : shown) trophies.push_back(&AddTile(scene, grid, *game, layout.scale));
     // Columns and size follow the canvas: a landscape window gets a wide block, a resize or a
     // turned phone lays the tiles out again at once.
+    Entity* moreRow = AddMoreRow(scene, canvas, more);
     grid.Add<MenuTileFit>([&](MenuTileFit& fit) {
         fit.top = kGridTop;
         fit.bottom = more.empty() ? 60.f : kMoreRowHeight + 20.f;
         fit.maxScale = 1.f / layout.scale;
+        if (moreRow) {
+            fit.moreRow = *moreRow;
+            fit.moreSize = {1000.f, kMoreRowHeight};
+        }
     });
-    const int smaller = AddMoreRow(scene, canvas, more);
-    Log::Info("menu: {} games", tiles + smaller);
+    Log::Info("menu: {} games", tiles + static_cast<int>(more.size()));
 
     // The gear comes before the settings panel in the canvas, so the open panel covers it.
     Button& gear = ui::AddRoundButton(scene, canvas, "SettingsButton", {palette::White, palette::Rgb(0xb197fc),

@@ -41,8 +41,16 @@ void MenuTileFit::Fit() {
     if (rect->LocalSize() != block) rect->SetSize(block);
     const glm::vec3 scale{c.scale, c.scale, 1.f};
     if (Transform().LocalScale() != scale) Transform().SetLocalScale(scale);
+    float spare = std::max(0.f, room.y - block.y * c.scale);
+    // The bottom row takes up to half the spare room, as wide as the canvas allows.
+    if (Entity* more = moreRow.Get(); more && moreSize.y > 0.f) {
+        float s = std::clamp(1.f + spare * 0.5f / moreSize.y, 1.f, maxMoreScale);
+        if (moreSize.x > 0.f) s = std::max(1.f, std::min(s, (canvas.x - 2.f * side) / moreSize.x));
+        spare -= (s - 1.f) * moreSize.y;
+        const glm::vec3 moreScale{s, s, 1.f};
+        if (more->Transform().LocalScale() != moreScale) more->Transform().SetLocalScale(moreScale);
+    }
     // Hung from the top of the room, lowered to its middle when the room is taller.
-    const float spare = std::max(0.f, room.y - block.y * c.scale);
     const glm::vec2 at{0.f, -(top + spare * 0.5f)};
     if (rect->AnchoredPosition() != at) rect->SetAnchoredPosition(at);
 }
@@ -51,6 +59,7 @@ void MenuTileFit::DumpFields(FieldSink& out) const {
     out.Field("top", top);
     out.Field("bottom", bottom);
     out.Field("maxScale", maxScale);
+    if (moreRow) out.Field("moreScale", moreRow->Transform().LocalScale().x);
 }
 
 }  // namespace pel

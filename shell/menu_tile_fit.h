@@ -2,9 +2,12 @@
 // Keeps the menu's grid of game tiles fitting its canvas: on every screen shape (a tall phone,
 // a tablet, a landscape window) and after every resize or rotation it picks the number of
 // columns that shows the tiles biggest, and scales the grid to fill the room between the
-// title and the bottom row without ever growing the tiles past their design size.
+// title and the bottom row without ever growing the tiles past their design size. Room left
+// over (a landscape screen, whose width limits the grid) goes first to the bottom row, which
+// grows up to `maxMoreScale`, then is shared above and below the grid.
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace pel {
 
@@ -17,6 +20,11 @@ public:
     float side = 40.f;
     // Largest scale of the grid (1: the cells as the grid was built).
     float maxScale = 1.f;
+    // The row of smaller tiles under the grid (anchored to the bottom, scaled about its bottom
+    // centre), its width and height at scale 1 in reference units, and how far it may grow.
+    Ref<Entity> moreRow;
+    glm::vec2 moreSize{0.f};
+    float maxMoreScale = 1.6f;
 
     void OnCreate() override { Fit(); }
     void LateTick() override { Fit(); }

@@ -78,7 +78,10 @@ TEST_F(ScreenShapes, EverySceneFollowsEveryShapeWithoutAReload) {
             }
             if (Camera* cam = Camera::Main()) {
                 EXPECT_NEAR(cam->Aspect(), static_cast<float>(shape.x) / shape.y, 1e-4f);
-                EXPECT_LE(cam->PlayAreaAspect(), kMaxPlayAspect + 1e-3f);
+                // A camera with a playfield shows the world over the whole screen; one without
+                // keeps the portrait play area.
+                if (cam->HasPlayfield()) EXPECT_NEAR(cam->PlayAreaAspect(), cam->Aspect(), 1e-4f);
+                else EXPECT_LE(cam->PlayAreaAspect(), kMaxPlayAspect + 1e-3f);
             }
             if (index == 0) {
                 // The menu: every tile on screen, under the subtitle, none over another.

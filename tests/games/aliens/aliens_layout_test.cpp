@@ -1,6 +1,7 @@
 // The seeded planet layout: the level index alone decides where the planets are; they lie on
 // opposite sides of the view's centre, inside the view, below the top bar and clear of each
-// other, on every screen shape. The ship starts on the source planet.
+// other, on every screen shape, inside the playfield that every shape shows whole. The ship
+// starts on the source planet.
 #include <cmath>
 #include <string>
 
@@ -72,8 +73,9 @@ TEST_P(AliensLayoutOnScreens, PlanetsStayInTheViewBelowTheTopBarAndApart) {
     for (int32_t level = 0; level < 40; ++level) {
         Aliens& g = Load(level);
         Camera& cam = *Camera::Main();
-        const float h = cam.orthographicSize;
+        const float h = cam.HalfHeight();
         const float w = h * static_cast<float>(s.width) / static_cast<float>(s.height);
+        const WorldRect field = cam.PlayfieldWorldRect();
         // The bar's lower edge from its on-screen rectangle, in world units.
         const UiBox bar = g.topScreen->ScreenRect();
         ASSERT_NEAR(bar.y + bar.height, static_cast<float>(s.height), 0.5f) << "the bar hangs from the top";
@@ -86,6 +88,8 @@ TEST_P(AliensLayoutOnScreens, PlanetsStayInTheViewBelowTheTopBarAndApart) {
                                    std::to_string(s.height);
             EXPECT_LE(std::abs(p.x), w - clear + eps) << at;
             EXPECT_GE(p.y, -h + clear - eps) << at;
+            EXPECT_LE(std::abs(p.x), field.max.x - clear + eps) << at;
+            EXPECT_GE(p.y, field.min.y + clear - eps) << at;
             EXPECT_LE(p.y, barBottom - clear + eps) << at;
             EXPECT_FLOAT_EQ((*planet)->Transform().WorldPosition().z, 0.f);
         }
@@ -103,7 +107,8 @@ TEST_P(AliensLayoutOnScreens, PlanetsStayInTheViewBelowTheTopBarAndApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AliensLayoutOnScreens,
-                         ::testing::Values(Screen{1080, 1920}, Screen{960, 1280}, Screen{864, 1920}, Screen{540, 960}),
+                         ::testing::Values(Screen{1080, 1920}, Screen{960, 1280}, Screen{864, 1920}, Screen{540, 960},
+                                           Screen{1080, 2520}, Screen{2400, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

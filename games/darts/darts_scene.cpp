@@ -15,6 +15,7 @@
 #include "platform/physics3d/rigidbody3d.h"
 #include "platform/physics3d/sphere_collider3d.h"
 #include "platform/render/camera.h"
+#include "platform/render/playfield_part.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -35,6 +36,7 @@ constexpr float kBoardRadius = 6.8f;
 constexpr float kCabinetSize = 15.f;
 constexpr float kWallZ = 0.7f;
 constexpr glm::vec3 kCamera{0.f, -3.5f, -25.f};
+constexpr glm::vec2 kPlayfield{16.f, 30.f};
 constexpr glm::vec3 kDartSpawn{0.f, -6.1f, -16.2f};
 constexpr float kDartPitch = 10.f;   // degrees, tip up
 constexpr float kTipRadius = 0.12f;
@@ -48,18 +50,26 @@ Entity& Room(SceneBuilder& scene) {
     cam.Add<Camera>([](Camera& c) {
         c.SetOrthographic(false);
         c.fieldOfView = 60.f;
+        // At the board: the cabinet, and the dart waiting low in front of the camera (the
+        // playfield is centred on the camera's axis, which looks a little below the board).
+        c.playfield = kPlayfield;
+        c.playfieldDepth = -kCamera.z;
         c.nearClip = 0.3f;
         c.farClip = 200.f;
         c.backgroundColor = palette::Rgb(0x364fc7);
     });
-    return SpriteEntity(scene, nullptr, "Wall", "other/dart_wall.svg", {0.f, 4.75f, kWallZ}, {60.f, 60.f}, -40);
+    // Repeated sideways for a wide screen (its stripes and wainscot run on without a seam).
+    Entity& wall = SpriteEntity(scene, nullptr, "Wall", "other/dart_wall.svg", {0.f, 4.75f, kWallZ}, {90.f, 60.f}, -40);
+    wall.Get<SpriteRenderer>()->tiling = {1.5f, 1.f};
+    return wall;
 }
 
 // The board: its face, the square cabinet behind it that also catches darts (one trigger for
 // both), and one sector entity per number, named for it, holding a marker in the sector.
 Entity& Board(SceneBuilder& scene) {
     SpriteEntity(scene, nullptr, "Cabinet", "other/dart_cabinet.svg", {0.f, 0.f, 0.3f},
-                 {kCabinetSize, kCabinetSize}, -30);
+                 {kCabinetSize, kCabinetSize}, -30)
+        .Add<PlayfieldPart>();
     Entity& board = SpriteEntity(scene, nullptr, "Board", "other/dart_board.svg", {0.f, 0.f, 0.f},
                                  {2.f * kBoardRadius, 2.f * kBoardRadius}, -20);
     board.Add<BoxCollider3D>([](BoxCollider3D& b) {
@@ -102,6 +112,7 @@ Mesh AlongZ(float radius, float length, int segments = 12) {
 // thrower once the dart is turned toward the board.
 Entity& Dart(SceneBuilder& scene) {
     Entity& dart = scene.Create("Dart");
+    dart.Add<PlayfieldPart>();
     dart.Transform().SetLocalPosition(kDartSpawn);
     dart.Transform().SetLocalRotation(glm::angleAxis(glm::radians(180.f), glm::vec3(0.f, 1.f, 0.f)) *
                                       glm::angleAxis(glm::radians(kDartPitch), glm::vec3(1.f, 0.f, 0.f)));

@@ -34,6 +34,13 @@ float Camera::HalfHeightFor(float aspect) const {
     return std::max(playfield.y * 0.5f, aspect > 0.f ? playfield.x * 0.5f / aspect : playfield.y * 0.5f);
 }
 
+float Camera::TanHalfFovFor(float aspect) const {
+    if (!HasPlayfield() || Orthographic() || playfieldDepth <= 0.f)
+        return std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float half = std::max(playfield.y * 0.5f, aspect > 0.f ? playfield.x * 0.5f / aspect : playfield.y * 0.5f);
+    return half / playfieldDepth;
+}
+
 WorldRect Camera::PlayfieldWorldRect() const {
     if (!HasPlayfield()) return VisibleWorldRect();
     const glm::vec3 at = Transform().WorldPosition();
@@ -46,8 +53,9 @@ CameraView Camera::View(glm::vec2 size) const {
     v.position = Transform().WorldPosition();
     v.rotation = Transform().WorldRotation();
     v.orthographic = Orthographic();
-    v.orthographicSize = HalfHeightFor(size.y > 0.f ? size.x / size.y : 1.f);
-    v.tanHalfFov = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float aspect = size.y > 0.f ? size.x / size.y : 1.f;
+    v.orthographicSize = HalfHeightFor(aspect);
+    v.tanHalfFov = TanHalfFovFor(aspect);
     v.nearClip = nearClip;
     v.farClip = farClip;
     v.outputSize = size;
@@ -120,7 +128,7 @@ void Camera::DumpFields(FieldSink& out) const {
     out.Field("orthographic", Orthographic());
     if (Orthographic()) out.Field("orthographicSize", HalfHeight());
     if (HasPlayfield()) out.Field("playfield", playfield);
-    else out.Field("fieldOfView", fieldOfView);
+    else out.Field("fieldOfView", glm::degrees(2.f * std::atan(TanHalfFovFor(Aspect()))));
 }
 
 }  // namespace pel

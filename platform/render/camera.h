@@ -47,6 +47,9 @@ public:
     // things travelling in come from the screen's edge. Zero: the fixed orthographicSize and
     // the portrait play area (platform/core/play_area.h), the world beyond it hidden.
     glm::vec2 playfield{0.f};
+    // For a perspective camera: how far in front of it the playfield lies (its field of view is
+    // then chosen to show the playfield there, and fieldOfView is not used).
+    float playfieldDepth = 0.f;
 
     // The live, active main camera (the first made), or nullptr.
     static Camera* Main();
@@ -57,6 +60,8 @@ public:
     // height that fits the playfield.
     float HalfHeightFor(float aspect) const;
     float HalfHeight() const { return HalfHeightFor(Aspect()); }
+    // tan(vertical field of view / 2) for a screen of this aspect (perspective cameras).
+    float TanHalfFovFor(float aspect) const;
     // The world rectangle the playfield covers now (the visible rectangle without one).
     WorldRect PlayfieldWorldRect() const;
     void SetOrthographic(bool ortho) { projection = ortho ? Projection::Orthographic : Projection::Perspective; }

@@ -14,6 +14,7 @@
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/gradient.h"
+#include "platform/render/playfield_part.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/animated_background.h"
 #include "shell/game_panels.h"
@@ -26,8 +27,10 @@ namespace pel::archery {
 
 namespace {
 
-constexpr float kHalfHeight = 11.f;
 constexpr float kGroundTop = -6.5f;
+// Always in view: the target on its easel at the left (x -5.4), the bow at the right with the
+// grip pulled back as far as it goes (x 6.4), from the soil up to the sky over the hint.
+constexpr WorldRect kPlayfield{{-6.5f, -11.f}, {6.5f, 11.f}};
 // The rig: the bow turns about its grip; the string, and with it the rest point of a pull,
 // sits kStringX behind the grip. The grip circle moves within 0.5 of the pull area's origin,
 // which is scaled by kReach, so a pull reaches kReach / 2 units from the rest point.
@@ -51,14 +54,19 @@ AudioSource& Sound(SceneBuilder& scene, const char* name, const char* clip, floa
 }
 
 void Backdrop(SceneBuilder& scene) {
-    OrthographicMainCamera(scene, kHalfHeight, palette::Rgb(0x74c0fc));
+    // Above the sky the camera's background carries its top colour on.
+    PlayfieldCamera(scene, kPlayfield, palette::Rgb(0x4dabf7));
+    const WorldRect reach = PlayfieldReach(kPlayfield);
     Gradient sky({{glm::vec3(palette::Rgb(0xfff4e6)), 0.f}, {glm::vec3(palette::Rgb(0xa5d8ff)), 0.4f},
                   {glm::vec3(palette::Rgb(0x4dabf7)), 1.f}},
                  {{1.f, 0.f}});
     SpriteEntity(scene, nullptr, "Sky", MakeGradientSprite(sky, 8, 256, GradientDirection::Vertical),
-                 {0.f, 2.f, 0.f}, {44.f, 2.f * kHalfHeight + 4.f}, -100);
+                 {0.f, (kGroundTop + reach.max.y) * 0.5f, 0.f}, {44.f, reach.max.y - kGroundTop + 1.f}, -100);
     int n = 0;
-    for (glm::vec3 c : {glm::vec3{-3.f, 7.6f, 3.6f}, glm::vec3{3.5f, 5.4f, 2.8f}, glm::vec3{-0.4f, 2.4f, 2.f}}) {
+    // Over the playfield, then a few for the sky a wide screen shows beside it.
+    for (glm::vec3 c : {glm::vec3{-3.f, 7.6f, 3.6f}, glm::vec3{3.5f, 5.4f, 2.8f}, glm::vec3{-0.4f, 2.4f, 2.f},
+                        glm::vec3{-10.5f, 5.8f, 2.6f}, glm::vec3{-17.f, 8.4f, 3.2f}, glm::vec3{10.f, 8.f, 3.f},
+                        glm::vec3{16.5f, 4.6f, 2.2f}, glm::vec3{22.f, 7.2f, 2.8f}, glm::vec3{-23.f, 3.8f, 2.4f}}) {
         Entity& e = SpriteEntity(scene, nullptr, "Cloud" + std::to_string(n), "other/cloud.svg", {c.x, c.y, 0.f},
                                  {c.z, 0.f}, -90);
         e.Add<AnimatedBackground>([&](AnimatedBackground& a) {
@@ -109,18 +117,26 @@ void BuildArcheryScene(SceneBuilder& scene) {
     Entity& grass = SpriteEntity(scene, nullptr, "Grass", "other/grass_strip.svg", {0.f, kGroundTop - 2.5f, 0.f},
                                  {32.f, 5.f}, 2);
     grass.Get<SpriteRenderer>()->tiling = {8.f, 1.f};
-    grass.Get<SpriteRenderer>()->beyondPlayArea = true;  // the floor runs on beside the play area
-    Zone(scene, "GroundZone", {0.f, kGroundTop - 2.4f, 0.f}, {40.f, 4.8f}, false, true);
+    grass.Get<SpriteRenderer>()->beyondPlayArea = true;  // the floor runs on to the screen's edges
+    // The soil under the strip, for a tall screen: the strip's own soil colour.
+    const float soilTop = kGroundTop - 4.9f, soilBottom = PlayfieldReach(kPlayfield).min.y - 1.f;
+    Entity& soil = SpriteEntity(scene, nullptr, "Soil", Sprite::Square(), {0.f, (soilTop + soilBottom) * 0.5f, 0.f},
+                                {32.f, soilTop - soilBottom}, 1);
+    soil.Get<SpriteRenderer>()->color = palette::Rgb(0x8d5a2b);
+    soil.Get<SpriteRenderer>()->beyondPlayArea = true;
+    Zone(scene, "GroundZone", {0.f, kGroundTop - 2.4f, 0.f}, {64.f, 4.8f}, false, true);  // the widest screen's grass
 
     // The target: its face is the range zone.
     SpriteEntity(scene, nullptr, "Target", "other/archery_target.svg",
-                 {kTarget.x, kTarget.y + kTargetSize.y * 0.5f - 0.15f, 0.f}, kTargetSize, 1);
+                 {kTarget.x, kTarget.y + kTargetSize.y * 0.5f - 0.15f, 0.f}, kTargetSize, 1)
+        .Add<PlayfieldPart>();
     const float faceRadius = kTargetSize.x * 0.48f;
     const float faceY = kTarget.y + kTargetSize.y - 0.15f - kTargetSize.x * 0.5f;
     Zone(scene, "TargetZone", {kTarget.x + 0.2f, faceY, 0.f}, {0.7f, 2.f * faceRadius * 0.92f}, true, false);
 
     // The bow rig.
     Entity& rig = scene.Create("BowRig");
+    rig.Add<PlayfieldPart>();
     rig.Transform().SetLocalPosition(kRig);
     Entity& bow = SpriteEntity(scene, &rig, "Bow", "other/archery_bow.svg", {0.f, 0.f, 0.f}, kBowSize, 10);
     bow.Get<SpriteRenderer>()->pivot = {kGripX, 0.5f};

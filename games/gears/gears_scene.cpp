@@ -1,5 +1,6 @@
 #include "games/gears/gears_scene.h"
 
+#include <cmath>
 #include <string>
 
 #include "games/gears/gears_controller.h"
@@ -11,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/playfield_part.h"
 #include "shell/game_panels.h"
 #include "shell/music_keep_loop.h"
 #include "shell/palette.h"
@@ -21,7 +23,9 @@ namespace pel::gears {
 
 namespace {
 
-constexpr float kHalfHeight = 10.f;
+// Always in view: the zigzag between the markers (x -5.3 to 5.3), the three listed gears above
+// it and the title over them.
+constexpr WorldRect kPlayfield{{-5.8f, -10.f}, {5.8f, 10.f}};
 // The zigzag starts from the lower-left marker and rises row by row between the two markers.
 constexpr glm::vec3 kTopLeft{-5.3f, -8.9f, 0.f};
 constexpr glm::vec3 kTopRight{5.3f, -8.9f, 0.f};
@@ -44,6 +48,7 @@ Gear& GearTemplate(SceneBuilder& scene, const GearLook& look) {
     Entity& t = SpriteEntity(scene, nullptr, look.name, look.svg, {0.f, 0.f, 0.f}, {2.f, 2.f}, 0, true);
     t.Transform().SetLocalScale({look.scale, look.scale, 1.f});
     t.Get<SpriteRenderer>()->color = palette::Rgb(look.colour);
+    t.Add<PlayfieldPart>();
     auto& collider = t.Add<CircleCollider2D>([](CircleCollider2D& c) { c.SetRadius(1.f); });
     SpriteEntity(scene, &t, "Axle", "other/gears_axle.svg", {0.f, 0.f, 0.f}, {0.5f, 0.5f}, 1, true);
     return t.Add<Gear>([&](Gear& g) { g.Collider = collider; });
@@ -59,11 +64,13 @@ struct Spinner {
 }  // namespace
 
 void BuildGearsScene(SceneBuilder& scene) {
-    OrthographicMainCamera(scene, kHalfHeight, palette::Rgb(0x1971c2));
-    // The blueprint grid, two units a cell, wide enough for any screen shape.
-    Entity& grid = SpriteEntity(scene, nullptr, "Blueprint", "other/gears_grid.svg", {0.f, 0.f, 0.f}, {32.f, 24.f},
-                                -100);
-    grid.Get<SpriteRenderer>()->tiling = {8.f, 6.f};
+    PlayfieldCamera(scene, kPlayfield, palette::Rgb(0x1971c2));
+    // The blueprint grid, four units a tile, as tall as any screen shows (it repeats on sideways).
+    const WorldRect reach = PlayfieldReach(kPlayfield);
+    const float tiles = std::ceil((reach.Size().y + 1.f) / 4.f);
+    Entity& grid = SpriteEntity(scene, nullptr, "Blueprint", "other/gears_grid.svg", {0.f, 0.f, 0.f},
+                                {32.f, 4.f * tiles}, -100);
+    grid.Get<SpriteRenderer>()->tiling = {8.f, tiles};
 
     auto& music = scene.Create("GearsMusic");
     music.Add<MusicKeepLoop>();
@@ -103,6 +110,7 @@ void BuildGearsScene(SceneBuilder& scene) {
                                    {0.5f * s.radius, 0.5f * s.radius}, 6);
         Entity& gear = SpriteEntity(scene, nullptr, "Spinner" + id, s.svg, {s.at, 0.f},
                                     {2.f * s.radius, 2.f * s.radius}, 5);
+        gear.Add<PlayfieldPart>();
         auto& collider = gear.Add<CircleCollider2D>([&](CircleCollider2D& c) { c.SetRadius(s.radius); });
         Gear& g = gear.Add<Gear>([&](Gear& x) { x.Collider = collider; });
         pin.Add<Pin>([&](Pin& p) {

@@ -19,6 +19,7 @@
 #include "shell/game_panels.h"
 #include "shell/music_keep_loop.h"
 #include "shell/palette.h"
+#include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
 
 namespace pel {
@@ -32,6 +33,7 @@ constexpr float kPitch = 35.26f;
 constexpr float kYaw = 135.f;
 constexpr float kCameraDistance = 80.f;
 constexpr float kViewHalfHeight = 27.f;
+constexpr float kPlayfieldWidth = 28.f;
 constexpr float kLookHeight = 5.f;   // above the base: the tower's top sits below the centre
 constexpr float kPedestalHeight = 60.f;
 constexpr glm::vec3 kGravity{0.f, -40.f, 0.f};
@@ -61,6 +63,10 @@ Camera& BuildCamera(SceneBuilder& scene, Entity*& cameraEntity) {
     return cam.Add<Camera>([](Camera& c) {
         c.projection = Camera::Projection::Orthographic;
         c.orthographicSize = kViewHalfHeight;
+        // In the view plane: the tower's top with a block sliding in over either side, and the
+        // view's height; a tall screen shows more of the slide, a wide one the block from the
+        // screen's edge.
+        c.playfield = {kPlayfieldWidth, 2.f * kViewHalfHeight};
         c.nearClip = 1.f;
         c.farClip = 2000.f;
         c.backgroundColor = Rgb(0xf4e6f2);
@@ -75,8 +81,9 @@ SpriteRenderer& Background(SceneBuilder& scene, Entity& camera, const char* name
     e.SetActive(shown);
     return e.Add<SpriteRenderer>([&](SpriteRenderer& r) {
         r.sprite = Sprite::Load(svg);
-        // Tall enough for the view, wide enough for any screen up to square.
-        r.size = {kViewHalfHeight * 2.4f, kViewHalfHeight * 2.4f};
+        // Tall enough for the tallest screen's view; carried on sideways for a wide one.
+        const float side = 1.1f * kPlayfieldWidth / kTallestScreenAspect;
+        r.size = {side, side};
         r.sortingOrder = order;
         r.color = shown ? glm::vec4(1.f) : glm::vec4(0.f);
         r.premultipliedTint = true;  // the fade toward (0, 0, 0, 0) shows the picture behind, not black

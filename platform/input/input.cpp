@@ -34,8 +34,8 @@ bool Input::AnyKeyPressed() const {
 
 float Input::AxisHorizontal() const {
     float v = 0.f;
-    if (KeyHeld(Key::Left) || KeyHeld(Key::A)) v -= 1.f;
-    if (KeyHeld(Key::Right) || KeyHeld(Key::D)) v += 1.f;
+    if (KeyHeld(Key::Left) || KeyHeld(Key::A) || TouchZoneHeld(Key::Left)) v -= 1.f;
+    if (KeyHeld(Key::Right) || KeyHeld(Key::D) || TouchZoneHeld(Key::Right)) v += 1.f;
     return v;
 }
 
@@ -51,9 +51,56 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 bool Input::GetButtonDown(std::string_view name) const {
-    return name == "Jump" && KeyPressed(Key::Space);
+    return name == "Jump" && (KeyPressed(Key::Space) || TouchZonePressed(Key::Space));
 }
-bool Input::GetButton(std::string_view name) const { return name == "Jump" && KeyHeld(Key::Space); }
+bool Input::GetButton(std::string_view name) const {
+    return name == "Jump" && (KeyHeld(Key::Space) || TouchZoneHeld(Key::Space));
+}
+
+// On-screen controls ------------------------------------------------------------------------
+
+void Input::SetTouchZone(int id, Key key, glm::vec2 min, glm::vec2 max) {
+    for (TouchZone& z : zones_)
+        if (z.id == id) {
+            z = {id, key, min, max, true};
+            return;
+        }
+    zones_.push_back({id, key, min, max, true});
+}
+
+void Input::RemoveTouchZone(int id) {
+    std::erase_if(zones_, [id](const TouchZone& z) { return z.id == id; });
+}
+
+bool Input::ZoneHeld(const TouchZone& z) const {
+    for (const Touch& t : allTouches_)
+        if (t.phase != TouchPhase::Ended && z.Contains(t.position)) return true;
+    return false;
+}
+
+bool Input::ZonePressed(const TouchZone& z) const {
+    for (const Touch& t : allTouches_)
+        if (t.phase == TouchPhase::Began && z.Contains(t.position)) return true;
+    return false;
+}
+
+bool Input::TouchZoneHeld(int id) const {
+    for (const TouchZone& z : zones_)
+        if (z.id == id) return ZoneHeld(z);
+    return false;
+}
+
+bool Input::TouchZoneHeld(Key k) const {
+    for (const TouchZone& z : zones_)
+        if (z.key == k && ZoneHeld(z)) return true;
+    return false;
+}
+
+bool Input::TouchZonePressed(Key k) const {
+    for (const TouchZone& z : zones_)
+        if (z.key == k && ZonePressed(z)) return true;
+    return false;
+}
 
 // The interface's side ----------------------------------------------------------------------
 
@@ -143,6 +190,8 @@ void Input::BeginFrame() {
         t.touch.phase = TouchPhase::Stationary;
     }
     if (moved || states_.size() != before) Rebuild();
+    std::erase_if(zones_, [](const TouchZone& z) { return !z.fresh; });
+    for (auto& z : zones_) z.fresh = false;
 }
 
 bool Input::IsDropped(int fingerId) const {

@@ -61,9 +61,9 @@ public:
     bool KeyReleased(Key k) const { return GameKey(k) && keys_[Index(k)].released; }
     bool AnyKeyPressed() const;
 
-    // -1, 0 or 1 from the arrows and A/D.
+    // -1, 0 or 1 from the arrows and A/D (and on-screen controls standing for them).
     float AxisHorizontal() const;
-    // Named axes and buttons: "Horizontal"; "Jump" (Space).
+    // Named axes and buttons: "Horizontal"; "Jump" (Space, or an on-screen control for it).
     float GetAxis(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     bool GetButton(std::string_view name) const;
@@ -88,6 +88,19 @@ public:
     // While set, presses and key presses that begin are dropped with all that follows them.
     void DropNewPresses(bool drop) { dropNew_ = drop; }
     bool DroppingNewPresses() const { return dropNew_; }
+
+    // On-screen controls: a screen rectangle that stands for a key for the named axes and
+    // buttons (not for KeyHeld and the like, which stay the keyboard's). While any touch is
+    // inside it (the interface's view: a press on the control is the interface's), the key
+    // counts as held; a touch that begins inside presses it. Each finger counts on its own, so
+    // one thumb can hold "run" while the other taps "jump". `id` names the zone; setting it
+    // again moves it. A zone lasts until the end of the next frame: whoever shows the control
+    // sets it every frame (a hidden control is gone at once).
+    void SetTouchZone(int id, Key key, glm::vec2 min, glm::vec2 max);
+    void RemoveTouchZone(int id);
+    bool TouchZoneHeld(int id) const;
+    bool TouchZoneHeld(Key k) const;
+    bool TouchZonePressed(Key k) const;
 
     // Feeding ------------------------------------------------------------------------------
     // Starts a new frame: drops ended touches and this-frame flags.
@@ -123,6 +136,16 @@ private:
     const TouchState* Find(int fingerId) const;
     bool IsDropped(int fingerId) const;
     void Rebuild();
+    struct TouchZone {
+        int id = 0;
+        Key key = Key::Space;
+        glm::vec2 min{0.f}, max{0.f};
+        bool fresh = true;  // set since the frame began
+        bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+    };
+    bool ZoneHeld(const TouchZone& z) const;
+    bool ZonePressed(const TouchZone& z) const;
+    std::vector<TouchZone> zones_;
 
     std::vector<TouchState> states_;
     std::vector<Touch> allTouches_;

@@ -3,6 +3,8 @@
 # make build   - the release build only
 # make bench   - the release build with the benchmarks, then run them
 # make install - the release build, installed under PREFIX (default /usr/local)
+# make screenshots - the release build, then every scene at six screen shapes into
+#                docs/screenshots/shapes/
 #
 # Every target passes the options it means (the store, the benchmarks), so one run's choice does
 # not stay in the build folder for the next: `make build STORE=Amazon`, then `make build` is a
@@ -14,7 +16,7 @@ CMAKE_FLAGS ?=
 
 RELEASE_CONFIGURE = cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPELMORIX_TESTS=OFF -DPELMORIX_STORE=$(STORE)
 
-.PHONY: deps build run test bench install clean
+.PHONY: deps build run test bench install screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -48,6 +50,10 @@ bench: deps
 
 install: build
 	cmake --install build --prefix "$(PREFIX)"
+
+# Every listed scene at six screen shapes (half size with ImageMagick).
+screenshots: build
+	scripts/screenshots build
 
 clean:
 	rm -rf build build-test

@@ -234,7 +234,8 @@ void BuildMenuScene(SceneBuilder& scene, const std::vector<GameRecord>& games) {
         });
     }
 
-    auto& title = ui::AddAnchored(scene, canvas, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -150.f}, {900.f, 210.f});
+    // Under the settings gear in the top-right corner.
+    auto& title = ui::AddAnchored(scene, canvas, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -195.f}, {900.f, 210.f});
     title.Add<Label>([](Label& l) {
         l.text = "Pelmorix";
         l.fontSize = 170.f;
@@ -245,7 +246,7 @@ void BuildMenuScene(SceneBuilder& scene, const std::vector<GameRecord>& games) {
         l.shadowOffset = {0.f, -10.f};
         l.wrap = false;
     });
-    auto& subtitle = ui::AddAnchored(scene, canvas, "Subtitle", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -360.f},
+    auto& subtitle = ui::AddAnchored(scene, canvas, "Subtitle", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -410.f},
                                      {900.f, 90.f});
     subtitle.Add<Label>([](Label& l) {
         l.text = "Pick a game and play!";

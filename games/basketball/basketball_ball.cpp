@@ -1,6 +1,7 @@
 #include "games/basketball/basketball_ball.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "games/basketball/basketball_board.h"
@@ -31,16 +32,21 @@ const char* GameModeName(BasketballBall::GameMode mode) {
 
 Rigidbody2D* BasketballBall::Body() const { return GetEntity().Get<Rigidbody2D>(); }
 
+float BasketballBall::RimX(float fit) {
+    return std::max(kMinRimX, kBoardEdge * fit - kBoardReach);
+}
+
 void BasketballBall::FitToPlayArea() {
-    // The side borders stand at the play area's sides (the whole screen on a phone) and the
-    // hoops keep their share of its width; a resized window or a turned phone moves them at once.
+    // The side borders stand at the play area's sides (the whole screen on a phone) and each
+    // hoop's backboard keeps to its side's edge, wholly on screen; a resized window or a turned
+    // phone moves them at once.
     const float fit = PlayArea(GetEngine()).Aspect() / (referenceWidth / referenceHeight);
     if (fit == x || fit <= 0.f) return;
     for (auto& board : boards)
         if (board && x > 0.f) {
             auto& t = board->Transform();
             glm::vec3 p = t.LocalPosition();
-            p.x *= fit / x;
+            p.x = std::copysign(RimX(fit), p.x);
             t.SetLocalPosition(p);
         }
     x = fit;
@@ -240,7 +246,7 @@ void BasketballBall::AddBoard(BasketballBoard& board) {
     boards.emplace_back(board);
     auto& t = board.Transform();
     glm::vec3 p = t.LocalPosition();
-    p.x *= x;
+    p.x = std::copysign(RimX(x), p.x);
     t.SetLocalPosition(p);
 }
 

@@ -67,6 +67,12 @@ public:
     float referenceWidth = 1536.f;
     float referenceHeight = 2048.f;
     float x = 1.f;                             // play area aspect / reference aspect
+    // A hoop's rim from the middle, for that width share: its backboard's outer edge (kBoardReach
+    // past the rim) at kBoardEdge of the reference half width.
+    static constexpr float kBoardReach = 1.95f;
+    static constexpr float kBoardEdge = 4.825f;
+    static constexpr float kMinRimX = 0.8f;
+    static float RimX(float fit);
     float timer = 10.f;
     static constexpr float timerDelta = 10.0f;
     float pauseTime = 0.f;

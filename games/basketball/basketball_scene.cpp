@@ -15,6 +15,7 @@
 #include "platform/physics3d/cloth.h"
 #include "platform/physics3d/sphere_collider3d.h"
 #include "platform/render/camera.h"
+#include "platform/render/playfield_part.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_rect.h"
@@ -138,6 +139,7 @@ AnimationClip ScoreClip() {
 // the middle of the rim.
 BasketballBoard& BuildHoopTemplate(SceneBuilder& scene) {
     auto& root = scene.Template("BasketballBoard");
+    root.Add<PlayfieldPart>();
     root.Transform().SetLocalPosition({kHoopX, 0.f, 0.f});
     auto& body = scene.Template("Body", &root);
 
@@ -303,6 +305,7 @@ void BuildBasketballScene(SceneBuilder& scene) {
 
     // The ball: a 2D body for play and a 3D sphere that the nets collide with.
     auto& ballEntity = scene.Create("Ball");
+    ballEntity.Add<PlayfieldPart>();
     ballEntity.Transform().SetLocalPosition({0.f, kFloorY + kBallRadius + 0.6f, 0.f});
     ballEntity.Add<Rigidbody2D>([](Rigidbody2D& b) {
         b.SetMass(0.4f);

@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/playfield_part.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/sprite_renderer.h"
 #include "shell/game_panels.h"
@@ -251,6 +252,7 @@ void BuildBricksScene(SceneBuilder& scene) {
 
     // The racket: three sizes with a pair of guns each, and the spot where a new ball sits.
     Entity& board = scene.Create("Board");
+    board.Add<PlayfieldPart>();
     board.Transform().SetLocalPosition({0.f, kBoardY, 0.f});
     auto& racket = board.Add<BricksRacket>();
     Entity& spawnPos = scene.Create("BallSpawnPos", &board);
@@ -295,6 +297,7 @@ void BuildBricksScene(SceneBuilder& scene) {
     AddSprite(slider, "bricks/slider_knob.svg", {1.1f, 1.1f}, kSlider + 1);
 
     Entity& field = scene.Create("Field");
+    field.Add<PlayfieldPart>();
     Entity& start = scene.Create("StartingPoint");
     start.Transform().SetLocalPosition({-3.5f * 3.7721f, kFirstRowY, 0.f});
     Entity& bottom = scene.Create("BottomBorder");

@@ -14,6 +14,7 @@
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/playfield_part.h"
 #include "platform/render/gradient.h"
 #include "platform/render/sprite_renderer.h"
 #include "shell/camera_follow.h"
@@ -154,6 +155,7 @@ AnimationClip CatJumpClip() {
 
 Entity& BuildCat(SceneBuilder& scene, Animator*& animator) {
     auto& cat = scene.Create("Cat");
+    cat.Add<PlayfieldPart>();
     cat.Transform().SetLocalPosition(kCatStart);
     cat.Add<Rigidbody2D>([](Rigidbody2D& b) {
         b.SetGravityScale(kCatGravityScale);

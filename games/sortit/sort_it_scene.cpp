@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
+#include "platform/render/playfield_part.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_down_handler.h"
@@ -58,6 +59,7 @@ UiRect& BottomAnchored(Entity& e, glm::vec2 size, float y) {
 
 SortItTube& TubeTemplate(SceneBuilder& scene, AudioSource& returnSound) {
     Entity& tube = scene.Template("Tube");
+    tube.Add<PlayfieldPart>();
     tube.Add<UiRect>().SetSize(kCell);
     // The whole cell catches presses (an invisible hit area); the glass is drawn by a child.
     tube.Add<Image>().color = {1.f, 1.f, 1.f, 0.f};

@@ -14,6 +14,7 @@
 #include "platform/physics3d/physics3d_world.h"
 #include "platform/physics3d/rigidbody3d.h"
 #include "platform/render/camera.h"
+#include "platform/render/playfield_part.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "shell/game_panels.h"
@@ -92,6 +93,8 @@ SpriteRenderer& Background(SceneBuilder& scene, Entity& camera, const char* name
 
 StackItBlock& BuildBaseBlock(SceneBuilder& scene) {
     auto& e = scene.Create("Block");
+    // The tower's top; the blocks copied from it slide in from out of sight.
+    e.Add<PlayfieldPart>().copiesToo = false;
     e.Transform().SetLocalPosition({0.f, 0.f, 0.f});
     e.Transform().SetLocalScale(kBlockSize);
     auto& renderer = e.Add<MeshRenderer>([](MeshRenderer& m) {

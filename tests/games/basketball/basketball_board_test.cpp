@@ -21,14 +21,13 @@ using Mode = BasketballBall::GameMode;
 TEST_F(BasketballTest, HoopsAlternateSidesAndStayInTheHeightRange) {
     engineOptions.seed = 11;
     StartPlaying(Mode::arcade);
-    const float templateX = Ball().boardPrefab->Transform().LocalPosition().x;
-    const float factor = Ball().x;
+    const float rimX = BasketballBall::RimX(Ball().x);
     std::vector<float> heights;
     BasketballBoard* hoop = &WaitForHoop(0.0);
     for (int i = 0; i < 40; ++i) {
         const float side = i % 2 == 0 ? 1.f : -1.f;
         const glm::vec3 p = hoop->Transform().LocalPosition();
-        EXPECT_NEAR(p.x, side * templateX * factor, 1e-4f) << i;
+        EXPECT_NEAR(p.x, side * rimX, 1e-4f) << i;
         EXPECT_FLOAT_EQ(hoop->Transform().LocalScale().x, side) << i;  // mirrored every other time
         EXPECT_GE(p.y, 2.24f) << i;
         EXPECT_LE(p.y, 4.63f) << i;
@@ -57,13 +56,19 @@ TEST_P(BasketballScreenTest, HoopsAndBordersFollowTheScreenFactor) {
     StartPlaying(Mode::arcade);
     EXPECT_NEAR(Ball().x, c.factor, 1e-5f);
     EXPECT_NEAR(Find("Borders")->Transform().LocalScale().x, c.factor, 1e-5f);
-    const float templateX = Ball().boardPrefab->Transform().LocalPosition().x;
+    // The hoops at either side, their backboards' outer edges at the same share of the width
+    // and wholly inside it, whatever the shape.
+    const WorldRect area = Camera::Main()->PlayAreaWorldRect();
+    const float rimX = BasketballBall::RimX(c.factor);
     BasketballBoard& first = WaitForHoop(0.0);
-    EXPECT_NEAR(first.Transform().WorldPosition().x, templateX * c.factor, 1e-4f);
+    EXPECT_NEAR(first.Transform().WorldPosition().x, rimX, 1e-4f);
+    const float edge = first.Transform().WorldPosition().x + BasketballBall::kBoardReach;
+    EXPECT_LE(edge, area.max.x);
+    EXPECT_NEAR(edge, BasketballBall::kBoardEdge * c.factor, 1e-3f);
     engine->Destroy(first.GetEntity());
     Step(2);
     ASSERT_NE(Hoop(), nullptr);
-    EXPECT_NEAR(Hoop()->Transform().WorldPosition().x, -templateX * c.factor, 1e-4f);
+    EXPECT_NEAR(Hoop()->Transform().WorldPosition().x, -rimX, 1e-4f);
 
     // The border triggers stand just outside the play area, the points the ball comes back at inside.
     const WorldRect view = Camera::Main()->PlayAreaWorldRect();

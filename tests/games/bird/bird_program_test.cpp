@@ -1,4 +1,5 @@
-// The real program with a scripted game: close the tutorial, wait, flap a few times, crash.
+// The real program with a scripted game: close the tutorial, wait, flap a few times (a tap or
+// Space; on a phone, taps only), crash.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -29,7 +30,10 @@ const nlohmann::json* FindText(const nlohmann::json& list, const std::string& pr
     return nullptr;
 }
 
-TEST_F(BirdTest, AScriptedGameFlapsCrashesAndStoresTheBest) {
+class BirdProgram : public BirdTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BirdProgram, AScriptedGameFlapsCrashesAndStoresTheBest) {
+    const bool touchOnly = GetParam();
     // Where the tutorial's OK button sits on the program's default 1080 x 1920 screen.
     StartBird();
     const glm::vec2 ok = CentreOf(Panels().tutorialOkButton);
@@ -40,7 +44,7 @@ TEST_F(BirdTest, AScriptedGameFlapsCrashesAndStoresTheBest) {
     WriteFile(script, "# close the tutorial, hover two seconds, flap three times, fall\n"
                       "2 tap " + std::to_string(ok.x) + " " + std::to_string(ok.y) + "\n"
                       "130 tap 50% 50%\n"
-                      "145 key Space\n"
+                      + std::string(touchOnly ? "145 tap 70% 40%\n" : "145 key Space\n") +
                       "160 tap 30% 60%\n");
     const std::string dump = dir.Path() + "/dump.json";
     auto r = RunProgram({"--headless", "--scene", "Bird", "--seed", "3", "--frames", "320", "--input", script,
@@ -77,6 +81,9 @@ TEST_F(BirdTest, AScriptedGameFlapsCrashesAndStoresTheBest) {
     ASSERT_TRUE(prefs.Open(dir.Path()));
     EXPECT_EQ(prefs.GetInt("BirdHiScore", -1), score);
 }
+
+INSTANTIATE_TEST_SUITE_P(Flaps, BirdProgram, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "TapsOnly" : "TapsAndSpace"; });
 
 }  // namespace
 }  // namespace pel::test

@@ -1,6 +1,6 @@
 // The real program, as a player drives it: tap the Lumberman tile in the menu, close the
-// tutorial, chop with the arrow keys, run out of time, and find the game-over panel and the
-// best score on disk.
+// tutorial, chop with the arrow keys or with taps on either half of the screen (a phone: touches
+// only), run out of time, and find the game-over panel and the best score on disk.
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -30,7 +30,7 @@ const json* FindNamed(const json& dump, const std::string& name) {
     return found;
 }
 
-class LumbermanProgram : public ::testing::Test {
+class LumbermanProgram : public ::testing::TestWithParam<bool> {
 protected:
     std::vector<std::string> Args(int frames, const std::string& dump, const std::string& input = "") {
         std::vector<std::string> a = {"--headless", "--seed", "11", "--frames", std::to_string(frames),
@@ -53,7 +53,8 @@ protected:
     TempDir dir;
 };
 
-TEST_F(LumbermanProgram, TapTheTileChopAndEndWithTheBestScoreStored) {
+TEST_P(LumbermanProgram, TapTheTileChopAndEndWithTheBestScoreStored) {
+    const bool touchOnly = GetParam();
     // Where the menu shows the Lumberman tile.
     json menu = Run(3, "");
     const json* tile = FindNamed(menu, "Tile_Lumberman");
@@ -80,12 +81,16 @@ TEST_F(LumbermanProgram, TapTheTileChopAndEndWithTheBestScoreStored) {
     const json* ok = FindNamed(start, "OkButton");
     ASSERT_NE(ok, nullptr);
     std::string script = tap + "30 tap " + ScriptPoint(*ok) + "\n";
-    // Five chops, each from the side the next piece's branch does not hang over.
+    // Five chops, each from the side the next piece's branch does not hang over: a key, or a
+    // tap low on that half of the screen.
     const int chops = 5;
     for (int i = 0; i < chops; ++i) {
-        const std::string key = pieces[static_cast<size_t>(i) + 1].second == "Left" ? "Right" : "Left";
-        script += std::to_string(34 + 6 * i) + " key " + key + "\n";
+        const bool left = pieces[static_cast<size_t>(i) + 1].second != "Left";
+        const std::string frame = std::to_string(34 + 6 * i);
+        if (touchOnly) script += frame + " tap " + (left ? "25% 25%" : "75% 25%") + "\n";
+        else script += frame + " key " + (left ? "Left" : "Right") + "\n";
     }
+    if (touchOnly) EXPECT_EQ(script.find("key"), std::string::npos);
     // Then the timer runs out (3.5 s + 5 quarters, less the time between the chops).
     json end = Run(34 + 6 * chops + 60 * 5, script);
     const json* game = FindNamed(end, "Lumberman");
@@ -103,6 +108,9 @@ TEST_F(LumbermanProgram, TapTheTileChopAndEndWithTheBestScoreStored) {
     ASSERT_TRUE(prefs.Open(dir.Path()));
     EXPECT_EQ(prefs.GetInt("LUMBERMANHIGHSCORE", -1), chops);
 }
+
+INSTANTIATE_TEST_SUITE_P(Chops, LumbermanProgram, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Taps" : "Keys"; });
 
 }  // namespace
 }  // namespace pel::test

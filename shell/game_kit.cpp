@@ -32,7 +32,7 @@ bool RecordGameEnd(Prefs& prefs, const GameEnd& end) {
     if (end.scoreLine) end.scoreLine->SetText("SCORE " + std::to_string(end.score));
     const int32_t best = ReadStoredCount(prefs, end.bestKey, 0);
     const bool newBest = best < end.score;
-    if (newBest) prefs.SetInt(end.bestKey, end.score);
+    if (newBest) prefs.RaiseInt(end.bestKey, end.score);  // another copy of the game may hold a higher one
     if (end.bestLine)
         end.bestLine->SetText(newBest ? "NEW RECORD " + std::to_string(end.score) : "HI SCORE " + std::to_string(best));
     return newBest;

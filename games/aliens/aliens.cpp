@@ -237,10 +237,11 @@ void Aliens::ShowGameOver() {
     const int32_t level = ReadStoredCount(GetPrefs(), kLevelKey, 0);
     int32_t best = ReadStoredCount(GetPrefs(), kHiScoreKey, 0);
     if (level > best) {
-        GetPrefs().SetInt(kHiScoreKey, level);
+        GetPrefs().RaiseInt(kHiScoreKey, level);
         best = level;
     }
     Log::Info("Game Over");
+    // Back to the first level on purpose: a plain write (the best above only ever rises).
     GetPrefs().SetInt(kLevelKey, 0);
     Show(scoreText, true);
     Show(hiScoreText, true);

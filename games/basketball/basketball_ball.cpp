@@ -164,7 +164,7 @@ void BasketballBall::GameOver() {
     if (gameOverScoreText) gameOverScoreText->SetText("SCORE " + std::to_string(score));
     const int32_t best = ReadStoredCount(GetPrefs(), kHighScoreKey, 0);
     if (score > best) {
-        GetPrefs().SetInt(kHighScoreKey, score);
+        GetPrefs().RaiseInt(kHighScoreKey, score);
         if (gameOverHighScoreText) {
             gameOverHighScoreText->SetText("NEW RECORD " + std::to_string(score));
             gameOverHighScoreText->color = highScoreNewRecordColor;

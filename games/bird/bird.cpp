@@ -138,7 +138,7 @@ void Bird::OnHit(const Contact& collision) {
     const int32_t s = SecondsSinceLoad();
     int32_t best = ReadStoredCount(GetPrefs(), kHiScoreKey, 0);
     if (s > best) {
-        GetPrefs().SetInt(kHiScoreKey, s);
+        GetPrefs().RaiseInt(kHiScoreKey, s);
         best = s;
     }
     if (gameOverScore) gameOverScore->SetText("SCORE " + std::to_string(s));

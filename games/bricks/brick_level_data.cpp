@@ -53,7 +53,7 @@ void StoreNextBrickLevel(Prefs& prefs) {
     int32_t stored = prefs.GetInt(kBrickLevelKey, 0);
     if (stored < 0) stored = 0;
     if (stored < std::numeric_limits<int32_t>::max()) ++stored;
-    prefs.SetInt(kBrickLevelKey, stored);
+    prefs.RaiseInt(kBrickLevelKey, stored);
 }
 
 }  // namespace pel::bricks

@@ -105,7 +105,7 @@ void JumpyCat::AddScorePoint() {
 void JumpyCat::OnGameOver() {
     const int32_t score = blocksJumped;
     const int32_t best = ReadStoredCount(GetPrefs(), kHighScoreKey, 0);
-    if (score > best) GetPrefs().SetInt(kHighScoreKey, score);
+    if (score > best) GetPrefs().RaiseInt(kHighScoreKey, score);
     if (gameOverSound) gameOverSound->Play();
     if (gameMusic) gameMusic->Stop();
     if (gameOverScore) gameOverScore->SetText("Your Score " + std::to_string(score));

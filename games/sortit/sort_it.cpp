@@ -45,7 +45,7 @@ int32_t SortIt::ReadStoredLevel() const {
 
 void SortIt::RaiseStoredLevel() {
     const int32_t stored = std::max(GetPrefs().GetInt(kLevelKey, 0), 0);
-    GetPrefs().SetInt(kLevelKey, stored < std::numeric_limits<int32_t>::max() ? stored + 1 : stored);
+    GetPrefs().RaiseInt(kLevelKey, stored < std::numeric_limits<int32_t>::max() ? stored + 1 : stored);
 }
 
 void SortIt::OnCreate() {

@@ -213,7 +213,7 @@ void StackIt::OnGameOver() {
     _currentBlock.Reset();
     const int32_t n = std::max(_blocksStacked, 0);
     const int32_t best = ReadStoredCount(GetPrefs(), kHighScoreKey, 0);
-    if (n > best) GetPrefs().SetInt(kHighScoreKey, n);
+    if (n > best) GetPrefs().RaiseInt(kHighScoreKey, n);
     if (gameOverScore) gameOverScore->SetText("Your Score " + std::to_string(n));
     if (gameOverHiScore) gameOverHiScore->SetText("Your Hi Score " + std::to_string(best));
     if (panelMenu && panelMenu->panelGameOver) panelMenu->panelGameOver->SetActive(true);

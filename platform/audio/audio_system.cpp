@@ -67,7 +67,17 @@ void AudioSystem::SetMasterVolume(float volume) {
     PushVolumes();
 }
 
-void AudioSystem::AfterSceneLoad() { SoundLibrary::ReleaseUnused(); }
+void AudioSystem::AfterSceneLoad() {
+    // The frame's own sweep does not run while an overlay or the background holds the app, and
+    // a load may destroy every source of the last scene meanwhile: their entries go here, so a
+    // run of loads under an advert keeps nothing of the scenes it left.
+    std::erase_if(entries_, [this](const Entry& e) {
+        if (e.source) return false;
+        device_->Stop(e.voice);
+        return true;
+    });
+    SoundLibrary::ReleaseUnused();
+}
 
 void AudioSystem::AfterFrameTick() {
     const double dt = engine_.GetTime().FrameTime();

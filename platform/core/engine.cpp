@@ -691,6 +691,8 @@ void Engine::RunFrame() {
     // (9) Drawing, on frames that are drawn.
     if (drawThisFrame_)
         ForEachSystem([&](EngineSystem& s) { s.Render(); });
+    // Preference writes that another program's lock or a full disk held back.
+    prefs_.RetryPending();
 }
 
 }  // namespace pel

@@ -1,169 +1,233 @@
 #include "platform/core/prefs.h"
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
 
 #include <sqlite3.h>
 
+#include "platform/core/escape.h"
 #include "platform/core/log.h"
-#include "platform/core/store_file.h"
 
 namespace pel {
 
-namespace fs = std::filesystem;
+namespace {
+
+enum Statement : size_t { kGet, kSet, kRaise, kDelete };
+
+const StoreSchema& Schema() {
+    static const StoreSchema schema{
+        "preference store",
+        "prefs.db",
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);",
+        "prefs",
+        {
+            "SELECT value FROM prefs WHERE key = ?1;",
+            "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
+            // The larger value wins inside the database, whoever wrote last; a stored value that
+            // does not read as a 32-bit integer (and so reads as the default) is replaced.
+            "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+            "CASE WHEN typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647 "
+            "THEN max(value, excluded.value) ELSE excluded.value END;",
+            "DELETE FROM prefs WHERE key = ?1;",
+        }};
+    return schema;
+}
+
+constexpr auto kRetryEvery = std::chrono::milliseconds(250);
+
+void BindKey(sqlite3_stmt* st, std::string_view key) {
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
 
 Prefs::~Prefs() { Close(); }
 
-void Prefs::Close() {
-    if (get_) sqlite3_finalize(get_);
-    if (set_) sqlite3_finalize(set_);
-    get_ = set_ = nullptr;
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
-}
-
-bool Prefs::Exec(const char* sql) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
-    if (err) sqlite3_free(err);
-    return rc == SQLITE_OK;
-}
-
-bool Prefs::OpenFile(const std::string& file) {
-    Close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    lastError_ = SQLITE_OK;
-    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        lastError_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
-        Close();
-        return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    bool ok = true;
-    if (file != ":memory:") {
-        ok = Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=FULL;");
-    }
-    ok = ok && Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
-    // Reading the table proves the file is a database and not garbage.
-    ok = ok && Exec("SELECT count(*) FROM prefs;");
-    ok = ok && sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1;", -1, &get_, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_prepare_v2(db_,
-        "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
-        -1, &set_, nullptr) == SQLITE_OK;
-    if (!ok) {
-        lastError_ = sqlite3_extended_errcode(db_);
-        if (lastError_ == SQLITE_OK) lastError_ = SQLITE_ERROR;
-        Close();
-    }
-    return ok;
-}
-
 bool Prefs::Open(const std::string& dir) {
-    dir_ = dir;
-    if (dir.empty()) {
-        path_ = ":memory:";
-        return OpenFile(path_);
-    }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    path_ = (fs::path(dir) / "prefs.db").string();
-    if (OpenFile(path_)) return true;
-    const std::string why = sqlite3_errstr(lastError_);
-    if (!IsDamagedStore(path_, lastError_)) {
-        // Out of reach rather than damaged: the file, if any, stays as it is for the next run.
-        Log::Error("cannot open preference store {} ({}); values are kept in memory only", path_, why);
-        return OpenFile(":memory:");
-    }
-    auto aside = SetStoreAside(path_);
-    if (!aside) {
-        Log::Error("preference store {} is unreadable ({}) and cannot be moved aside; values are kept in memory only",
-                   path_, why);
-        return OpenFile(":memory:");
-    }
-    Log::Error("preference store {} is unreadable ({}); moved aside to {}, using defaults", path_, why, *aside);
-    if (OpenFile(path_)) return true;
-    Log::Error("cannot create preference store {}; values are kept in memory only", path_);
-    return OpenFile(":memory:");
+    Close();
+    file_.Open(dir, Schema());
+    return IsOpen();
 }
 
-int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) const {
-    if (!get_) return defaultValue;
-    sqlite3_reset(get_);
-    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int32_t result = defaultValue;
-    int rc = sqlite3_step(get_);
-    if (rc == SQLITE_ROW) {
-        sqlite3_int64 v = sqlite3_column_int64(get_, 0);
-        if (v >= INT32_MIN && v <= INT32_MAX) result = static_cast<int32_t>(v);
-    } else if (rc != SQLITE_DONE) {
-        Log::Error("preference store read of {} failed: {}", key, sqlite3_errmsg(db_));
+void Prefs::Close() {
+    if (!pending_.empty()) {
+        const std::string path = EscapeControls(file_.Path());
+        if (file_.ReadOnly()) {
+            std::string values;
+            for (auto& [key, p] : pending_)
+                values += (values.empty() ? "" : ", ") + EscapeControls(key) +
+                          (p.kind == Kind::Delete ? " (deleted)" : " = " + std::to_string(p.value));
+            Log::Error("preference store {} is read-only: {} of this run not stored", path, values);
+        } else {
+            file_.SetLockWait(StoreFile::kExitWaitMs);
+            FlushPending();
+            for (auto& [key, p] : pending_)
+                Log::Error("preference store {}: {} = {} could not be written before closing; it is lost", path,
+                           EscapeControls(key), p.value);
+        }
+        pending_.clear();
     }
-    sqlite3_reset(get_);
+    file_.Close();
+}
+
+std::optional<int32_t> Prefs::ReadStored(std::string_view key) const {
+    sqlite3_stmt* st = file_.Statement(kGet);
+    if (!st) return std::nullopt;
+    sqlite3_reset(st);
+    BindKey(st, key);
+    std::optional<int32_t> result;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const sqlite3_int64 v = sqlite3_column_int64(st, 0);
+        if (sqlite3_column_type(st, 0) == SQLITE_INTEGER && v >= INT32_MIN && v <= INT32_MAX)
+            result = static_cast<int32_t>(v);
+    } else if (rc != SQLITE_DONE) {
+        Log::Error("preference store read of {} failed: {}", EscapeControls(key), sqlite3_errmsg(file_.Db()));
+    }
+    sqlite3_reset(st);
     return result;
 }
 
-void Prefs::SetInt(std::string_view key, int32_t value) {
-    if (!set_) return;
-    sqlite3_reset(set_);
-    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(set_, 2, value);
-    if (sqlite3_step(set_) != SQLITE_DONE)
-        Log::Error("preference store write of {} failed: {}", key, sqlite3_errmsg(db_));
-    sqlite3_reset(set_);
+int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) const {
+    const std::optional<int32_t> stored = ReadStored(key);
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        switch (it->second.kind) {
+            case Kind::Set: return it->second.value;
+            case Kind::Raise: return stored ? std::max(*stored, it->second.value) : it->second.value;
+            case Kind::Delete: return defaultValue;
+        }
+    }
+    return stored.value_or(defaultValue);
 }
 
 bool Prefs::HasKey(std::string_view key) const {
-    if (!get_) return false;
-    sqlite3_reset(get_);
-    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    bool found = sqlite3_step(get_) == SQLITE_ROW;
-    sqlite3_reset(get_);
+    if (auto it = pending_.find(key); it != pending_.end()) return it->second.kind != Kind::Delete;
+    sqlite3_stmt* st = file_.Statement(kGet);
+    if (!st) return false;
+    sqlite3_reset(st);
+    BindKey(st, key);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_reset(st);
     return found;
 }
 
-void Prefs::DeleteKey(std::string_view key) {
-    if (!db_) return;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
+bool Prefs::Write(std::string_view key, const Pending& write, std::string& why) {
+    if (file_.ReadOnly()) {
+        why = "the store is read-only";
+        return false;
     }
-    sqlite3_finalize(st);
+    sqlite3_stmt* st = file_.Statement(write.kind == Kind::Set ? kSet : write.kind == Kind::Raise ? kRaise : kDelete);
+    if (!st) {
+        why = "the store is not open";
+        return false;
+    }
+    sqlite3_reset(st);
+    BindKey(st, key);
+    if (write.kind != Kind::Delete) sqlite3_bind_int64(st, 2, write.value);
+    const bool done = sqlite3_step(st) == SQLITE_DONE;
+    if (!done) why = sqlite3_errmsg(file_.Db());
+    sqlite3_reset(st);
+    return done;
+}
+
+void Prefs::Keep(std::string_view key, const Pending& write, const std::string& why) {
+    auto it = pending_.find(key);
+    if (it == pending_.end()) {
+        pending_.emplace(std::string(key), write);
+        if (!file_.ReadOnly()) {
+            const std::string what = write.kind == Kind::Delete ? "the deletion of " + EscapeControls(key)
+                                                                : EscapeControls(key) + " = " + std::to_string(write.value);
+            Log::Error("preference store {}: {} not written ({}); kept in memory and written again later",
+                       EscapeControls(file_.Path()), what, why);
+        }
+        nextRetry_ = std::chrono::steady_clock::now() + kRetryEvery;
+        return;
+    }
+    // Two writes of one key folded into one that leaves the store as both in turn would.
+    Pending& kept = it->second;
+    if (write.kind != Kind::Raise) kept = write;
+    else if (kept.kind == Kind::Delete) kept = {Kind::Set, write.value};
+    else kept.value = std::max(kept.value, write.value);
+}
+
+bool Prefs::FlushPending() {
+    if (file_.ReadOnly()) return pending_.empty();
+    while (!pending_.empty()) {
+        auto it = pending_.begin();
+        std::string why;
+        if (!Write(it->first, it->second, why)) return false;
+        Log::Info("preference store {}: {} written after all", EscapeControls(file_.Path()), EscapeControls(it->first));
+        pending_.erase(it);
+    }
+    return true;
+}
+
+void Prefs::RetryPending() {
+    if (pending_.empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextRetry_) return;
+    nextRetry_ = now + kRetryEvery;
+    FlushPending();
+}
+
+void Prefs::SetInt(std::string_view key, int32_t value) {
+    if (!IsOpen()) return;
+    const Pending write{Kind::Set, value};
+    std::string why = "earlier writes are still waiting";
+    if (FlushPending() && Write(key, write, why)) return;
+    Keep(key, write, why);
+}
+
+int32_t Prefs::RaiseInt(std::string_view key, int32_t value) {
+    if (!IsOpen()) return value;
+    const Pending write{Kind::Raise, value};
+    std::string why = "earlier writes are still waiting";
+    if (!(FlushPending() && Write(key, write, why))) Keep(key, write, why);
+    return GetInt(key, value);
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    if (!IsOpen()) return;
+    const Pending write{Kind::Delete, 0};
+    std::string why = "earlier writes are still waiting";
+    if (FlushPending() && Write(key, write, why)) return;
+    Keep(key, write, why);
 }
 
 bool Prefs::DeleteKeys(const std::vector<std::string>& keys) {
-    if (!db_) return false;
-    if (!Exec("BEGIN IMMEDIATE;")) {
-        Log::Error("preference store: cannot start clearing {} keys: {}", keys.size(), sqlite3_errmsg(db_));
+    if (!IsOpen()) return false;
+    sqlite3* db = file_.Db();
+    const std::string path = EscapeControls(file_.Path());
+    if (file_.ReadOnly() || sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("preference store: cannot start clearing {} keys of {}: {}", keys.size(), path,
+                   file_.ReadOnly() ? "the store is read-only" : sqlite3_errmsg(db));
         return false;
     }
-    sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &st, nullptr) == SQLITE_OK;
+    sqlite3_stmt* st = file_.Statement(kDelete);
+    bool ok = st != nullptr;
     for (size_t i = 0; ok && i < keys.size(); ++i) {
         sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, keys[i].data(), static_cast<int>(keys[i].size()), SQLITE_TRANSIENT);
+        BindKey(st, keys[i]);
         ok = sqlite3_step(st) == SQLITE_DONE;
         if (ok && stepHook_) stepHook_(i + 1);
     }
-    sqlite3_finalize(st);
-    if (ok && Exec("COMMIT;")) return true;
-    Log::Error("preference store: clearing {} keys failed, none cleared: {}", keys.size(), sqlite3_errmsg(db_));
-    Exec("ROLLBACK;");
+    if (st) sqlite3_reset(st);
+    if (ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        for (const std::string& key : keys) pending_.erase(key);
+        return true;
+    }
+    Log::Error("preference store: clearing {} keys of {} failed, none cleared: {}", keys.size(), path, sqlite3_errmsg(db));
+    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
     return false;
 }
 
 void Prefs::DeleteAll() {
-    if (db_) Exec("DELETE FROM prefs;");
+    pending_.clear();
+    if (!IsOpen() || file_.ReadOnly()) return;
+    if (sqlite3_exec(file_.Db(), "DELETE FROM prefs;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Log::Error("preference store {}: clearing it failed ({})", EscapeControls(file_.Path()),
+                   sqlite3_errmsg(file_.Db()));
 }
 
-bool Prefs::Check() const {
-    if (!db_) return false;
-    if (path_ == ":memory:") return true;
-    sqlite3* probe = nullptr;
-    bool ok = sqlite3_open_v2(path_.c_str(), &probe, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_exec(probe, "SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(probe);
-    return ok;
-}
+bool Prefs::Check() const { return file_.Check(); }
 
 }  // namespace pel

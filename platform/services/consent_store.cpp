@@ -1,111 +1,113 @@
 #include "platform/services/consent_store.h"
 
-#include <filesystem>
-
 #include <sqlite3.h>
 
+#include "platform/core/escape.h"
 #include "platform/core/log.h"
-#include "platform/core/store_file.h"
 
 namespace pel {
 
-namespace fs = std::filesystem;
-
 namespace {
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+enum Statement : size_t { kGet, kSet, kDelete };
+
+const StoreSchema& Schema() {
+    static const StoreSchema schema{
+        "consent store",
+        "consent.db",
+        "CREATE TABLE IF NOT EXISTS consent(section TEXT PRIMARY KEY, state TEXT NOT NULL);",
+        "consent",
+        {
+            "SELECT state FROM consent WHERE section = ?1;",
+            "INSERT INTO consent(section, state) VALUES(?1, ?2) ON CONFLICT(section) DO UPDATE SET state = "
+            "excluded.state;",
+            "DELETE FROM consent WHERE section = ?1;",
+        }};
+    return schema;
+}
+
+const char* StateText(ConsentState s) { return s == ConsentState::Yes ? "yes" : "no"; }
+
 }  // namespace
 
 ConsentStore::~ConsentStore() { Close(); }
 
-void ConsentStore::Close() {
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
-}
-
-bool ConsentStore::OpenFile(const std::string& file) {
-    Close();
-    lastError_ = SQLITE_OK;
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        lastError_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
-        Close();
-        return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    bool ok = file == ":memory:" || (Exec(db_, "PRAGMA journal_mode=WAL;") && Exec(db_, "PRAGMA synchronous=FULL;"));
-    ok = ok && Exec(db_, "CREATE TABLE IF NOT EXISTS consent(section TEXT PRIMARY KEY, state TEXT NOT NULL);");
-    ok = ok && Exec(db_, "SELECT count(*) FROM consent;");
-    if (!ok) {
-        lastError_ = sqlite3_extended_errcode(db_);
-        if (lastError_ == SQLITE_OK) lastError_ = SQLITE_ERROR;
-        Close();
-    }
-    return ok;
-}
-
 void ConsentStore::Open(const std::string& dir) {
-    if (dir.empty()) {
-        path_ = ":memory:";
-        OpenFile(path_);
-        return;
+    Close();
+    file_.Open(dir, Schema());
+}
+
+void ConsentStore::Close() {
+    if (!pending_.empty() && !file_.ReadOnly()) {
+        file_.SetLockWait(StoreFile::kExitWaitMs);
+        FlushPending();
     }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    path_ = (fs::path(dir) / "consent.db").string();
-    if (OpenFile(path_)) return;
-    const std::string why = sqlite3_errstr(lastError_);
-    if (!IsDamagedStore(path_, lastError_)) {
-        // Out of reach rather than damaged: the stored answers stay for the next run.
-        Log::Error("cannot open consent store {} ({}); answers are kept in memory only", path_, why);
-        OpenFile(":memory:");
-        return;
-    }
-    auto aside = SetStoreAside(path_);
-    if (!aside) {
-        Log::Error("consent store {} is unreadable ({}) and cannot be moved aside; answers are kept in memory only",
-                   path_, why);
-        OpenFile(":memory:");
-        return;
-    }
-    Log::Error("consent store {} is unreadable ({}); moved aside to {}, consent will be asked again", path_, why,
-               *aside);
-    if (!OpenFile(path_)) {
-        Log::Error("cannot create consent store {}; answers are kept in memory only", path_);
-        OpenFile(":memory:");
-    }
+    for (auto& [section, state] : pending_)
+        Log::Error("consent store {}: the answer for {} could not be written; it is lost",
+                   EscapeControls(file_.Path()), EscapeControls(section));
+    pending_.clear();
+    file_.Close();
 }
 
 ConsentState ConsentStore::Get(const std::string& section) const {
-    if (!db_) return ConsentState::Unknown;
-    sqlite3_stmt* st = nullptr;
+    if (auto it = pending_.find(section); it != pending_.end()) return it->second;
+    sqlite3_stmt* st = file_.Statement(kGet);
+    if (!st) return ConsentState::Unknown;
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, section.c_str(), static_cast<int>(section.size()), SQLITE_TRANSIENT);
     ConsentState result = ConsentState::Unknown;
-    if (sqlite3_prepare_v2(db_, "SELECT state FROM consent WHERE section = ?1;", -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, section.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            std::string state = text ? text : "";
-            if (state == "yes") result = ConsentState::Yes;
-            else if (state == "no") result = ConsentState::No;
-        }
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string state = text ? text : "";
+        if (state == "yes") result = ConsentState::Yes;
+        else if (state == "no") result = ConsentState::No;
+    } else if (rc != SQLITE_DONE) {
+        Log::Error("consent store read of {} failed: {}", EscapeControls(section), sqlite3_errmsg(file_.Db()));
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
     return result;
 }
 
-void ConsentStore::Set(const std::string& section, ConsentState state) {
-    if (!db_) return;
-    const char* sql = state == ConsentState::Unknown
-        ? "DELETE FROM consent WHERE section = ?1;"
-        : "INSERT INTO consent(section, state) VALUES(?1, ?2) ON CONFLICT(section) DO UPDATE SET state = excluded.state;";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, section.c_str(), -1, SQLITE_TRANSIENT);
-        if (state != ConsentState::Unknown)
-            sqlite3_bind_text(st, 2, state == ConsentState::Yes ? "yes" : "no", -1, SQLITE_STATIC);
-        if (sqlite3_step(st) != SQLITE_DONE)
-            Log::Error("consent store write of {} failed: {}", section, sqlite3_errmsg(db_));
+bool ConsentStore::Write(const std::string& section, ConsentState state, std::string& why) {
+    if (file_.ReadOnly()) {
+        why = "the store is read-only";
+        return false;
     }
-    sqlite3_finalize(st);
+    sqlite3_stmt* st = file_.Statement(state == ConsentState::Unknown ? kDelete : kSet);
+    if (!st) {
+        why = "the store is not open";
+        return false;
+    }
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, section.c_str(), static_cast<int>(section.size()), SQLITE_TRANSIENT);
+    if (state != ConsentState::Unknown) sqlite3_bind_text(st, 2, StateText(state), -1, SQLITE_STATIC);
+    const bool done = sqlite3_step(st) == SQLITE_DONE;
+    if (!done) why = sqlite3_errmsg(file_.Db());
+    sqlite3_reset(st);
+    return done;
+}
+
+bool ConsentStore::FlushPending() {
+    if (file_.ReadOnly()) return pending_.empty();
+    while (!pending_.empty()) {
+        auto it = pending_.begin();
+        std::string why;
+        if (!Write(it->first, it->second, why)) return false;
+        pending_.erase(it);
+    }
+    return true;
+}
+
+void ConsentStore::Set(const std::string& section, ConsentState state) {
+    if (!file_.Db()) return;
+    std::string why = "earlier answers are still waiting";
+    if (FlushPending() && Write(section, state, why)) return;
+    const bool first = pending_.emplace(section, state).second;
+    if (!first) pending_[section] = state;
+    if (first && !file_.ReadOnly())
+        Log::Error("consent store {}: the answer for {} not written ({}); kept in memory and written again later",
+                   EscapeControls(file_.Path()), EscapeControls(section), why);
 }
 
 }  // namespace pel

@@ -1,15 +1,18 @@
 #pragma once
 // The consent kit's stored answers: consent.db in the data directory, table
 // consent(section TEXT PRIMARY KEY, state TEXT NOT NULL) with state 'yes' or 'no'; a section
-// without a row is unanswered. Writes are committed before the call returns (WAL,
-// synchronous=FULL). A damaged file is set aside with an error line and every section reads
-// as unanswered, so the dialog asks again.
+// without a row is unanswered. It opens by the same rules as the preference store
+// (platform/core/store_file.h): a damaged file or a consent table of another shape is set aside
+// with an error line and every section reads as unanswered, so the dialog asks again; a file that
+// can only be read is read. Writes are committed before the call returns (WAL,
+// synchronous=FULL) when they can be; an answer that cannot be written now is kept in memory
+// for the run (an error line names the section) and written with the next answer or at exit.
 
+#include <map>
 #include <string>
 
+#include "platform/core/store_file.h"
 #include "platform/services/consent_kit.h"
-
-struct sqlite3;
 
 namespace pel {
 
@@ -24,14 +27,18 @@ public:
     void Open(const std::string& dir);
     ConsentState Get(const std::string& section) const;
     void Set(const std::string& section, ConsentState state);
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return file_.Path(); }
+    bool ReadOnly() const { return file_.ReadOnly(); }
+    // Answers kept in memory, not yet on disk.
+    size_t PendingWrites() const { return pending_.size(); }
 
 private:
-    bool OpenFile(const std::string& file);
+    bool Write(const std::string& section, ConsentState state, std::string& why);
+    bool FlushPending();
     void Close();
-    sqlite3* db_ = nullptr;
-    std::string path_;
-    int lastError_ = 0;  // SQLite result code of the last failed OpenFile
+
+    StoreFile file_;
+    std::map<std::string, ConsentState> pending_;
 };
 
 }  // namespace pel

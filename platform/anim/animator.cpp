@@ -150,6 +150,10 @@ void AnimationSystem::Started(Animator& animator) {
     animator.listed_ = true;
 }
 
+void AnimationSystem::AfterSceneLoad() {
+    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+}
+
 void AnimationSystem::AfterFrameTick() {
     const float dt = engine_.GetTime().FrameTime();
     const int64_t frame = engine_.FrameIndex();

@@ -80,6 +80,9 @@ class AnimationSystem : public EngineSystem {
 public:
     explicit AnimationSystem(Engine& engine) : engine_(engine) {}
     void AfterFrameTick() override;
+    // Drops the animators a scene load destroyed: the frame's own sweep does not run while an
+    // overlay or the background holds the app.
+    void AfterSceneLoad() override;
     size_t PlayingCount() const { return animators_.size(); }
 
 private:

@@ -149,7 +149,7 @@ void WorldImpl::AddBody(Rigidbody2D& rb) {
     def.enabled = s.simulated && rb.IsActiveAndEnabled();
     def.gravityScale = s.gravityScale;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-    rb.rt_.body = world.CreateBody(&def);
+    rb.rt_.body = NewBody(def);
     rb.rt_.index = static_cast<int>(bodies.size());
     bodies.push_back(&rb);
     rb.rt_.entityPosition = pos;
@@ -253,6 +253,15 @@ void WorldImpl::RemoveCollider(Collider2D& c) {
     c.rt_.index = -1;
 }
 
+b2Body* WorldImpl::NewBody(const b2BodyDef& def) {
+    // Box2D lists every new or moved shape until a step looks for contacts, and a removed shape
+    // leaves an empty slot there. An empty world is stepped by nothing at once (no bodies, so no
+    // contacts and no events) to clear that list: scene loads while nothing steps (an advert up,
+    // the app in the background) would otherwise grow it by every shape of every scene.
+    if (world.GetBodyCount() == 0 && !world.IsLocked()) world.Step(0.f, 0, 0);
+    return world.CreateBody(&def);
+}
+
 void WorldImpl::Attach(Collider2D& c) {
     auto& rt = c.rt_;
     if (Rigidbody2D* rb = FindBody(c)) {
@@ -267,7 +276,7 @@ void WorldImpl::Attach(Collider2D& c) {
         def.position.Set(pos.x, pos.y);
         def.angle = angle;
         def.enabled = c.IsActiveAndEnabled();
-        rt.ownBody = world.CreateBody(&def);
+        rt.ownBody = NewBody(def);
         rt.entityPosition = pos;
         rt.entityAngle = angle;
     }

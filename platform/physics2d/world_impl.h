@@ -80,6 +80,7 @@ struct WorldImpl final : b2ContactListener, b2ContactFilter {
     float stepDt = 0.02f;
 
     // Bodies.
+    b2Body* NewBody(const b2BodyDef& def);
     void AddBody(Rigidbody2D& rb);
     void RemoveBody(Rigidbody2D& rb);
     void ApplyMass(Rigidbody2D& rb);

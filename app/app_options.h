@@ -34,7 +34,7 @@ struct AppOptions {
     int thrashRounds = 0;         // --thrash ROUNDS; 0: no thrash
     bool soakIncludeBroken = false;   // adds the test-only faulty scenes
     double soakFrameTimeout = 30.0;   // seconds a frame may take before the run is failed
-    double thrashLimitPercent = 5.0;  // resident-memory growth a thrash tolerates
+    double thrashLimitPercent = 2.0;  // resident-memory growth a thrash tolerates (from round 10)
     std::string soakTrace;        // the soak player's gestures, one line each, to this file
 };
 

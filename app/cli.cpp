@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include <CLI/CLI.hpp>
 
 #include "app/app_options.h"
 #include "app/soak_length.h"
+#include "platform/core/escape.h"
+#include "platform/input/input_script.h"
 
 namespace pel {
 namespace {
@@ -25,11 +28,25 @@ CLI::Validator FiniteNumber(bool strict) {
         strict ? "NUMBER > 0" : "NUMBER >= 0");
 }
 
+// An option given with an empty value is a mistake, never "not given".
+CLI::Validator NonEmpty() {
+    return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "an empty value is not accepted" : ""; }, "");
+}
+
+// A frame count a run can reach: whole, 0 or more, within the frames a script may name.
+std::optional<int64_t> ParseFrameCount(const std::string& text) {
+    int64_t n = -1;
+    const char* end = text.data() + text.size();
+    auto r = std::from_chars(text.data(), end, n);
+    if (r.ec != std::errc() || r.ptr != end || n < 0 || n > InputScript::kMaxFrame) return std::nullopt;
+    return n;
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     CLI::App app{"Pelmorix: casual mini-games behind one main menu"};
-    std::string size;
+    std::string size, frames;
     double fixedDt = -1.0;
     int64_t seed = -1;
     app.set_version_flag("--version", std::string("pelmorix ") + PELMORIX_VERSION, "Print the version and exit");
@@ -37,7 +54,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_flag("--headless", o.headless,
                  "No window: offscreen video, software renderer, silent audio; implies --fixed-dt 0.0166667");
     app.add_option("--size", size, "Screen or window size in pixels, WIDTHxHEIGHT");
-    app.add_option("--frames", o.frames, "Quit after N frames")->check(FiniteNumber(false));
+    app.add_option("--frames", frames, "Quit after N frames");
     app.add_flag("--quit-after-first-frame", o.quitAfterFirstFrame,
                  "Draw and present the first frame (also headless), then quit: start-up timing");
     app.add_option("--fixed-dt", fixedDt, "Advance every clock by SECONDS per frame")->check(FiniteNumber(true));
@@ -68,9 +85,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--soak-frame-timeout", o.soakFrameTimeout, "Fail a soak whose frame takes longer than SECONDS")
         ->check(FiniteNumber(true));
     app.add_option("--thrash-limit", o.thrashLimitPercent,
-                   "Resident-memory growth in per cent that a thrash tolerates (default 5)")
+                   "Resident-memory growth in per cent that a thrash tolerates from round 10 on (default 2)")
         ->check(FiniteNumber(false));
     app.add_option("--soak-trace", o.soakTrace, "Write the soak player's gestures and presses to FILE");
+    for (CLI::Option* option : app.get_options())
+        if (option->get_expected_min() > 0) option->check(NonEmpty());
+    // Messages quote what was given: control bytes in it are escaped, so the message stays one
+    // readable line on a terminal.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return EscapeControls(e.what()) + "\nRun with --help for more information.\n";
+    });
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -80,6 +104,23 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return 2;
+    }
+    if (app.count("--frames")) {
+        auto n = ParseFrameCount(frames);
+        if (!n) {
+            std::fprintf(stderr, "--frames: expected a whole number from 0 to %lld, got '%s'\n",
+                         static_cast<long long>(InputScript::kMaxFrame), EscapeControls(frames).c_str());
+            return 2;
+        }
+        o.frames = *n;
+    }
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        const auto st = std::filesystem::status(o.dataDir, ec);
+        if (!ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st)) {
+            std::fprintf(stderr, "--data-dir: '%s' is there and is not a directory\n", EscapeControls(o.dataDir).c_str());
+            return 2;
+        }
     }
     if (!size.empty()) {
         int w = 0, h = 0;
@@ -91,7 +132,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
             ok = b.ec == std::errc() && b.ptr == end;
         }
         if (!ok || w < 16 || h < 16 || w > 16384 || h > 16384) {
-            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT (16 to 16384 each), got '%s'\n", size.c_str());
+            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT (16 to 16384 each), got '%s'\n",
+                         EscapeControls(size).c_str());
             return 2;
         }
         o.width = w;
@@ -121,7 +163,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         auto length = ParseSoakLength(o.soak);
         if (!length) {
             std::fprintf(stderr, "--soak: expected a frame count (20000) or a span (90s, 10m, 1h), got '%s'\n",
-                         o.soak.c_str());
+                         EscapeControls(o.soak).c_str());
             return 2;
         }
         o.soakFrames = length->Frames(o.fixedDt);

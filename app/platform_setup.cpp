@@ -7,6 +7,7 @@
 #include "platform/backend/sdl_audio.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
 #include "platform/services/ad_presenter.h"
@@ -22,6 +23,8 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o) {
     so.headless = o.headless;
     so.width = o.width;
     so.height = o.height;
+    // Only a player at a window opens links in another program; a scripted run logs them.
+    so.openLinks = !o.headless && o.inputFile.empty();
     std::string error;
     if (!o.headless) {
         // Never an invisible run: without a window the program says so and stops.
@@ -66,16 +69,17 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
     RenderDevice* device = engine.GetBackend().Renderer();
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
+    const std::string shown = EscapeControls(path);
     if (!device || !device->ReadPixels(pixels, w, h)) {
-        Log::Error("no drawn frame to save; {} not written", path);
+        Log::Error("screenshot {} not written: no drawn frame to save", shown);
         return false;
     }
     std::string error;
     if (!WritePng(path, pixels.data(), w, h, error)) {
-        Log::Error("screenshot {} not written: {}", path, error);
+        Log::Error("screenshot {} not written: {}", shown, error);
         return false;
     }
-    Log::Info("screenshot {} written ({}x{})", path, w, h);
+    Log::Info("screenshot {} written ({}x{})", shown, w, h);
     return true;
 }
 

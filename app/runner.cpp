@@ -9,6 +9,7 @@
 #include "app/soak_run.h"
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
 #include "platform/core/log.h"
 #include "platform/files/asset_files.h"
 #include "platform/files/data_folder.h"
@@ -35,7 +36,7 @@ int RunApp(const AppOptions& o) {
     if (o.thrashRounds > 0) return RunThrash(o);
     const SceneInfo* start = ResolveScene(list, o.scene);
     if (!start) {
-        std::fprintf(stderr, "--scene: no scene '%s' (see --list-scenes)\n", o.scene.c_str());
+        std::fprintf(stderr, "--scene: no scene '%s' (see --list-scenes)\n", EscapeControls(o.scene).c_str());
         return 2;
     }
     InputScript script;

@@ -1,11 +1,13 @@
 #pragma once
 // The device side of a reliability run: the real (headless) backend underneath, with the
 // harness's input events added to each poll, as a device would deliver them, and store links
-// counted instead of opened (a soak presses "rate us" hundreds of times).
+// counted and logged instead of opened (a soak presses "rate us" hundreds of times).
 
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/escape.h"
+#include "platform/core/log.h"
 
 namespace pel {
 
@@ -20,8 +22,9 @@ public:
     }
     glm::ivec2 ScreenSize() const override { return inner_.ScreenSize(); }
     int DisplayRefreshRate() const override { return inner_.DisplayRefreshRate(); }
-    bool OpenUrl(const std::string&) override {
+    bool OpenUrl(const std::string& url) override {
         ++urlsOpened;
+        Log::Info("would open {}", EscapeControls(url));
         return true;
     }
     double Seconds() const override { return inner_.Seconds(); }

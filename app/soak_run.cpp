@@ -1,7 +1,9 @@
 #include "app/soak_run.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -17,6 +19,7 @@
 #include "app/soak_watch.h"
 #include "platform/core/clock.h"
 #include "platform/core/dump.h"
+#include "platform/core/escape.h"
 
 namespace pel {
 
@@ -41,7 +44,7 @@ Plan MakePlan(const BuildList& list, const AppOptions& o, bool withThrower) {
     Plan plan;
     if (!o.scene.empty()) {
         if (const SceneInfo* s = FindScene(list, o.scene)) plan.scenes.push_back(s);
-        else plan.error = fmt::format("--scene: no scene '{}' (see --list-scenes)", o.scene);
+        else plan.error = fmt::format("--scene: no scene '{}' (see --list-scenes)", EscapeControls(o.scene));
         return plan;
     }
     plan.scenes = list.Listed();
@@ -69,6 +72,13 @@ int RunSoak(const AppOptions& o) {
         std::fprintf(stderr, "%s\n", plan.error.c_str());
         return 2;
     }
+    // The trace is an output asked for: one that cannot be written fails the run before it starts.
+    std::FILE* trace = nullptr;
+    if (!o.soakTrace.empty() && !(trace = std::fopen(o.soakTrace.c_str(), "w"))) {
+        std::fprintf(stderr, "soak: cannot write the trace %s: %s\n", EscapeControls(o.soakTrace).c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
     bool seedDrawn = false;
     const uint32_t seed = SeedFor(o, seedDrawn);
     const int64_t total = o.soakFrames;
@@ -78,6 +88,7 @@ int RunSoak(const AppOptions& o) {
     SoakSession session(o, list, seed);
     if (!session.Ready()) {
         std::fprintf(stderr, "soak: no backend could be started\n");
+        if (trace) std::fclose(trace);
         return 1;
     }
     SoakWatch watch(prefix, replay, o.soakFrameTimeout);
@@ -101,7 +112,6 @@ int RunSoak(const AppOptions& o) {
     };
 
     SoakPlayer player(seed);
-    std::FILE* trace = o.soakTrace.empty() ? nullptr : std::fopen(o.soakTrace.c_str(), "w");
     if (trace) {
         setvbuf(trace, nullptr, _IOLBF, 0);  // complete up to a crash
         player.TraceTo(trace);
@@ -216,6 +226,7 @@ int RunSoak(const AppOptions& o) {
         std::fprintf(stderr, "soak: data directory kept: %s; last log lines:\n%s", session.DataDir().c_str(),
                      session.LogTail(12).c_str());
     }
+    bool traceFailed = false;
     if (trace) {
         std::fprintf(trace, "# frames per scene: played, held by an overlay, in the background\n");
         for (auto& [index, sf] : perScene) {
@@ -223,11 +234,15 @@ int RunSoak(const AppOptions& o) {
             std::fprintf(trace, "# %s %lld %lld %lld\n", info ? info->name.c_str() : "?", static_cast<long long>(sf.played),
                          static_cast<long long>(sf.held), static_cast<long long>(sf.background));
         }
-        std::fclose(trace);
+        const bool written = !std::ferror(trace);
+        if (std::fclose(trace) != 0 || !written) {
+            std::fprintf(stderr, "soak: the trace %s was not written whole\n", EscapeControls(o.soakTrace).c_str());
+            traceFailed = true;
+        }
     }
     std::printf("%s\n", summary.c_str());
     std::fflush(stdout);
-    return failure.empty() ? 0 : 1;
+    return failure.empty() && !traceFailed ? 0 : 1;
 }
 
 int RunThrash(const AppOptions& o) {
@@ -252,6 +267,9 @@ int RunThrash(const AppOptions& o) {
         ProcessMemory memory;
         int64_t entities = 0;
     };
+    // The first rounds pay once for what the app keeps (the advert overlay built on first use,
+    // caches filling): growth counts from round 10, or the middle of a shorter run.
+    const int baseRound = std::clamp(o.thrashRounds / 2, 1, 10);
     RoundFigures first, last;
     std::string failure, failScene;
     int64_t frame = 0;
@@ -281,7 +299,7 @@ int RunThrash(const AppOptions& o) {
             }
             ReleaseCachedMemory();
             RoundFigures now{ReadProcessMemory(), CountLiveEntities(*engine)};
-            if (round == 1) first = now;
+            if (round == baseRound) first = now;
             last = now;
         }
     } catch (const std::exception& e) {
@@ -294,18 +312,18 @@ int RunThrash(const AppOptions& o) {
               static_cast<double>(first.memory.residentKb)
         : 0.0;
     if (failure.empty() && growth > o.thrashLimitPercent)
-        failure = fmt::format("resident memory grew {:.1f}% from round 1 to round {} (limit {}%)", growth, rounds,
-                              o.thrashLimitPercent);
+        failure = fmt::format("resident memory grew {:.1f}% from round {} to round {} (limit {}%)", growth,
+                              baseRound, rounds, o.thrashLimitPercent);
     const ProcessMemory end = ReadProcessMemory();
     auto figures = [](const RoundFigures& r) {
         return fmt::format("RSS {}, heap {}, {} live entities", Megabytes(r.memory.residentKb),
                            Megabytes(r.memory.heapBytes / 1024), r.entities);
     };
     std::string summary = fmt::format(
-        "thrash: {} seed {}: {} rounds of {} scenes, {} scene loads; after round 1: {}; after round {}: {}; "
+        "thrash: {} seed {}: {} rounds of {} scenes, {} scene loads; after round {}: {}; after round {}: {}; "
         "growth {:+.1f}% (limit {}%); peak RSS {}",
-        failure.empty() ? "ok" : "FAILED", seed, rounds, plan.scenes.size(), session.SceneLoads(), figures(first),
-        rounds, figures(last), growth, o.thrashLimitPercent, Megabytes(end.peakKb));
+        failure.empty() ? "ok" : "FAILED", seed, rounds, plan.scenes.size(), session.SceneLoads(), baseRound,
+        figures(first), rounds, figures(last), growth, o.thrashLimitPercent, Megabytes(end.peakKb));
     if (!failure.empty()) {
         session.KeepDataDir();
         std::fprintf(stderr, "%s frame %lld (scene %s): %s\n%s\n", prefix.c_str(), static_cast<long long>(frame),

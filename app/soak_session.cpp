@@ -103,7 +103,7 @@ std::string ReplayCommand(const AppOptions& o, uint32_t seed) {
     if (o.testLab) cmd += " --test-lab";
     if (o.analytics != "available") cmd += " --analytics " + o.analytics;
     if (o.soakFrameTimeout != 30.0) cmd += fmt::format(" --soak-frame-timeout {}", o.soakFrameTimeout);
-    if (o.thrashRounds > 0 && o.thrashLimitPercent != 5.0) cmd += fmt::format(" --thrash-limit {}", o.thrashLimitPercent);
+    if (o.thrashRounds > 0 && o.thrashLimitPercent != 2.0) cmd += fmt::format(" --thrash-limit {}", o.thrashLimitPercent);
     return cmd;
 }
 

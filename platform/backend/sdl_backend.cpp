@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend/sdl_render_device.h"
+#include "platform/core/escape.h"
 #include "platform/core/log.h"
 #include "platform/core/memory_release.h"
 
@@ -47,6 +48,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o, std::
     KeepLargeBlocksSeparate();  // frames and textures are freed back to the system
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->headless_ = o.headless;
+    b->openLinks_ = o.openLinks && !o.headless;
     bool ok = o.headless ? b->SetUpHeadless(o, error) : b->SetUpWindowed(o, error);
     if (!ok) return nullptr;
     b->reportedSize_ = b->ScreenSize();
@@ -175,7 +177,11 @@ int SdlBackend::DisplayRefreshRate() const {
 }
 
 bool SdlBackend::OpenUrl(const std::string& url) {
-    Log::Info("opening {}", url);
+    if (!openLinks_) {
+        Log::Info("would open {}", EscapeControls(url));
+        return true;
+    }
+    Log::Info("opening {}", EscapeControls(url));
     return SDL_OpenURL(url.c_str()) == 0;
 }
 

@@ -26,6 +26,9 @@ struct SdlBackendOptions {
     // 0: 540x960 for a window, 1080x1920 headless.
     int width = 0, height = 0;
     std::string title = "Pelmorix";
+    // Whether OpenUrl starts the system's handler (another program). Off, or headless, a link
+    // is only logged ("would open ..."): tests and scripted runs never start programs.
+    bool openLinks = true;
 };
 
 class SdlBackend final : public Backend {
@@ -72,6 +75,7 @@ private:
     void ReportSize(std::vector<AppEvent>& out, bool always);
 
     bool headless_ = true;
+    bool openLinks_ = false;
     uint32_t subsystems_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/escape.h"
 #include "platform/core/log.h"
+#include "platform/core/output_file.h"
 
 namespace pel {
 
@@ -89,13 +90,12 @@ std::string DumpSceneJson(Engine& engine) {
 }
 
 bool WriteSceneDump(Engine& engine, const std::string& path) {
-    std::ofstream out(path);
-    if (!out) {
-        Log::Error("cannot write scene dump {}", path);
+    std::string error;
+    if (!WriteWholeFile(path, DumpSceneJson(engine) + "\n", error)) {
+        Log::Error("scene dump {} not written: {}", EscapeControls(path), error);
         return false;
     }
-    out << DumpSceneJson(engine) << "\n";
-    return static_cast<bool>(out);
+    return true;
 }
 
 }  // namespace pel

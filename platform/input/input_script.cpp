@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/escape.h"
 #include "platform/core/number_text.h"
 
 namespace pel {
@@ -25,7 +27,7 @@ bool ParseFrame(const std::string& tok, int64_t& out) {
     const char* b = tok.data();
     const char* e = tok.data() + tok.size();
     auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && out >= 0;
+    return r.ec == std::errc() && r.ptr == e && out >= 0 && out <= InputScript::kMaxFrame;
 }
 }  // namespace
 
@@ -42,12 +44,13 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         for (std::string t; ls >> t;) tok.push_back(t);
         if (tok.empty()) continue;
         auto fail = [&](const std::string& why) {
-            error = "input script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+            error = "input script line " + std::to_string(lineNo) + ": " + EscapeControls(why) + ": " + EscapeControls(raw);
             events_.clear();
             return false;
         };
         int64_t frame = 0;
-        if (!ParseFrame(tok[0], frame)) return fail("frame must be a whole number >= 0");
+        if (!ParseFrame(tok[0], frame))
+            return fail("frame must be a whole number from 0 to " + std::to_string(kMaxFrame));
         if (tok.size() < 2) return fail("missing action");
         const std::string& act = tok[1];
         if (act == "press" || act == "move" || act == "release" || act == "tap") {
@@ -88,14 +91,34 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream f(path);
-    if (!f) {
-        error = "cannot read input script " + path;
+    namespace fs = std::filesystem;
+    const std::string shown = EscapeControls(path);
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    auto refuse = [&](const std::string& why) {
+        error = "input script " + shown + ": " + why;
+        events_.clear();
         return false;
+    };
+    if (fs::is_directory(st)) return refuse("is a directory, not a file");
+    if (fs::is_character_file(st) || fs::is_block_file(st)) return refuse("is a device, not a file");
+    if (fs::is_regular_file(st)) {
+        const auto size = fs::file_size(path, ec);
+        if (!ec && size > static_cast<uintmax_t>(kMaxFileBytes))
+            return refuse("is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return Parse(ss.str(), error);
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return refuse("cannot be read");
+    // Read with a bound: a pipe may never end.
+    std::string text;
+    char buffer[1 << 16];
+    while (f.read(buffer, sizeof buffer) || f.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(f.gcount()));
+        if (static_cast<int64_t>(text.size()) > kMaxFileBytes)
+            return refuse("is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    }
+    if (f.bad()) return refuse("cannot be read");
+    return Parse(text, error);
 }
 
 void InputScript::Apply(int64_t frame, Input& input, glm::ivec2 screen) const {

@@ -33,9 +33,17 @@ struct ScriptEvent {
 
 class InputScript {
 public:
+    // The last frame a script may name (and a run may be asked to reach): a million million
+    // frames, over five centuries at 60 a second; a tap or key on it ends one frame later.
+    static constexpr int64_t kMaxFrame = 1'000'000'000'000;
+    // A script file larger than this is refused: no real script comes near it.
+    static constexpr int64_t kMaxFileBytes = 64 << 20;
+
     // Parses the whole text; on a malformed line returns false and sets `error` to a message
-    // naming the line.
+    // naming the line (control bytes of the line escaped).
     bool Parse(const std::string& text, std::string& error);
+    // Reads and parses a file. A directory, a device or a file over kMaxFileBytes is refused
+    // (pipes are read, up to the same bound).
     bool Load(const std::string& path, std::string& error);
     // Feeds the events of `frame` into `input`.
     void Apply(int64_t frame, Input& input, glm::ivec2 screen) const;

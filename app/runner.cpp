@@ -43,7 +43,7 @@ int RunApp(const AppOptions& o) {
     if (!o.inputFile.empty()) {
         std::string error;
         if (!script.Load(o.inputFile, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            std::fprintf(stderr, "--input: %s\n", error.c_str());
             return 2;
         }
     }

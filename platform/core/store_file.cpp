@@ -163,14 +163,14 @@ void StoreFile::Open(const std::string& dir, const StoreSchema& schema) {
         return;
     }
     if (CannotWrite(rc) && fs::is_regular_file(file, ec)) {
-        const std::string writeWhy = why;
-        int ro = TryOpen(file, Access::ReadOnly, why);
-        if (ro != SQLITE_OK && CannotWrite(ro)) ro = TryOpen(file, Access::Immutable, why);
+        std::string readWhy;
+        int ro = TryOpen(file, Access::ReadOnly, readWhy);
+        if (ro != SQLITE_OK && CannotWrite(ro)) ro = TryOpen(file, Access::Immutable, readWhy);
         if (ro == SQLITE_OK) {
             path_ = file;
             mode_ = Mode::ReadOnly;
             Log::Error("{} {} cannot be written ({}): its values are read, new ones are kept in memory for this run",
-                       what, shown, writeWhy);
+                       what, shown, why);
             return;
         }
     }

@@ -1,6 +1,9 @@
 // The program's command line, from outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/support/headless.h"
@@ -58,7 +61,12 @@ TEST(CommandLine, BadArgumentsExitTwo) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--frames", "x"}, {"--size", "12"},
                                           {"--scene", "NoSuchScene"}, {"--ads-primary", "maybe"},
                                           {"--no-such-option"}, {"--fixed-dt", "nan"}, {"--fixed-dt", "0"},
-                                          {"--fixed-dt", "inf"}, {"--ads-latency", "nan"}, {"--frames", "-1"}}) {
+                                          {"--fixed-dt", "inf"}, {"--ads-latency", "nan"}, {"--frames", "-1"},
+                                          // Beyond what a run can reach, and empty values.
+                                          {"--frames", "99999999999999999999"}, {"--frames", "1e30"},
+                                          {"--frames", "1000000000001"}, {"--frames", ""}, {"--size", ""},
+                                          {"--scene", ""}, {"--soak", ""}, {"--input", ""}, {"--data-dir", ""},
+                                          {"--screenshot", ""}, {"--dump-scene", ""}}) {
         args.push_back("--headless");
         auto r = RunProgram(args, dir.Path());
         EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
@@ -80,6 +88,65 @@ TEST(CommandLine, VersionPrintsTheProgramsVersionAndExitsZero) {
     EXPECT_NE(version.find('.'), std::string::npos) << version;
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/prefs.db")) << "nothing runs";
     EXPECT_NE(RunProgram({"--help"}, dir.Path()).out.find("--version"), std::string::npos);
+}
+
+// Scripts a run cannot use are refused before anything runs, each with a message that says why.
+TEST(CommandLine, InputScriptsThatCannotBeUsedExitTwo) {
+    TempDir dir;
+    const std::string big = dir.Path() + "/big.txt";
+    WriteFile(big, "0 tap 1 1\n");
+    std::filesystem::resize_file(big, (64u << 20) + 1);  // sparse: no disk used
+    WriteFile(dir.Path() + "/far-tap.txt", "9223372036854775807 tap 1 1\n");
+    WriteFile(dir.Path() + "/far-key.txt", "1000000000001 key Space\n");
+    WriteFile(dir.Path() + "/escape.txt", "0 tap 1 1\n2 fl\x1b[2Jy\x07 1 2\n");
+    struct Case {
+        std::string input, says;
+    };
+    for (const Case& c : {Case{dir.Path(), "is a directory"}, Case{"/dev/zero", "is a device"},
+                          Case{big, "larger than 64 MB"}, Case{dir.Path() + "/far-tap.txt", "from 0 to 1000000000000"},
+                          Case{dir.Path() + "/far-key.txt", "line 1"}, Case{dir.Path() + "/escape.txt", "fl\\x1b[2Jy\\x07"},
+                          Case{dir.Path() + "/missing.txt", "cannot be read"}}) {
+        const std::string data = dir.Path() + "/data";
+        auto r = RunProgram({"--headless", "--frames", "5", "--data-dir", data, "--input", c.input}, dir.Path());
+        EXPECT_EQ(r.status, 2) << c.input << "\n" << r.err;
+        EXPECT_NE(r.err.find("--input"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.input << ": " << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "control bytes reach the terminal: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(data + "/prefs.db")) << "nothing runs before the check";
+    }
+    // A pipe is read like a file.
+    auto piped = RunProgramShell("printf '0 tap 1 1\\n' |", "",
+                                 {"--headless", "--frames", "3", "--data-dir", dir.Path() + "/data", "--input",
+                                  "/dev/stdin"},
+                                 dir.Path());
+    EXPECT_EQ(piped.status, 0) << piped.err;
+}
+
+TEST(CommandLine, ADataDirectoryThatIsAFileExitsTwo) {
+    TempDir dir;
+    const std::string file = dir.Path() + "/file";
+    WriteFile(file, "x");
+    for (std::vector<std::string> args : {std::vector<std::string>{"--headless", "--frames", "1"}, {"--soak", "100"},
+                                          {"--thrash", "1"}}) {
+        args.insert(args.end(), {"--data-dir", file});
+        auto r = RunProgram(args, dir.Path());
+        EXPECT_EQ(r.status, 2) << args[0] << "\n" << r.err;
+        EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFile(file), "x");
+    }
+}
+
+TEST(CommandLine, ControlBytesInABadArgumentAreEscaped) {
+    TempDir dir;
+    for (std::vector<std::string> args : {std::vector<std::string>{"--scene", "a\x1b[31mb"}, {"--size", "1\x1bx2"},
+                                          {"--ads-primary", "x\x1b]0;t\x07"}, {"--frames", "\x1b[2J"}}) {
+        args.insert(args.end(), {"--headless", "--data-dir", dir.Path()});
+        auto r = RunProgram(args, dir.Path());
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("\\x1b"), std::string::npos) << r.err;
+    }
 }
 
 TEST(CommandLine, ListScenesPrintsIndexNamePath) {

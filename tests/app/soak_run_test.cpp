@@ -163,6 +163,15 @@ TEST(Soak, ArgumentsThatMakeNoRunExitTwo) {
     }
 }
 
+TEST(Soak, ATraceThatCannotBeWrittenFailsTheRunBeforeItStarts) {
+    TempDir dir;
+    const std::string trace = dir.Path() + "/missing-folder/trace.txt";
+    auto r = RunProgram({"--soak", "100", "--soak-trace", trace, "--data-dir", dir.Path()}, dir.Path());
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("soak: cannot write the trace " + trace), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("soak: ok"), std::string::npos) << "no run: " << r.out;
+}
+
 // The sanitizer's quarantine holds freed memory back for a while, which would read as growth:
 // the thrash runs without it (the leak checker at exit still runs).
 class ThrashRun : public ::testing::Test {
@@ -190,12 +199,14 @@ TEST_F(ThrashRun, TwentyRoundsOfEverySceneKeepResidentMemoryFlat) {
     const int scenes = ListedScenes();
     EXPECT_EQ(NumberBefore(r.out, " scenes,"), scenes) << r.out;
     EXPECT_GE(NumberBefore(r.out, " scene loads"), 20 * scenes) << r.out;
-    auto first = LineAfter(r.out, "after round 1: RSS ");
+    // Growth counts from round 10: the first rounds pay once for what the app keeps.
+    auto first = LineAfter(r.out, "after round 10: RSS ");
     auto last = LineAfter(r.out, "after round 20: RSS ");
     ASSERT_TRUE(first && last) << r.out;
     const double before = std::stod(*first), after = std::stod(*last);
     EXPECT_GT(before, 0.0);
-    EXPECT_LE(after, before * 1.05) << r.out;
+    EXPECT_LE(after, before * 1.02) << r.out;
+    EXPECT_NE(r.out.find("(limit 2%)"), std::string::npos) << r.out;
 }
 
 TEST_F(ThrashRun, ASceneThatKeepsMemoryEveryLoadFailsIt) {

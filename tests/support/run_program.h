@@ -45,6 +45,7 @@ public:
     // waits; returns its exit status, -1 when it did not end in `seconds` (it is then killed).
     int Stop(double seconds);
     bool Running();
+    int Pid() const { return pid_; }
 
 private:
     int pid_ = -1;

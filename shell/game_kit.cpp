@@ -4,14 +4,15 @@
 #include "platform/core/engine.h"
 #include "shell/music_keep_loop.h"
 #include "shell/panel_menu.h"
+#include "shell/sound_fx.h"
 #include "shell/stored_values.h"
 
 namespace pel {
 
-AudioSource& AddGameMusic(SceneBuilder& scene, const std::string& name, const std::string& clip, float volume) {
-    auto& music = scene.Create(name);
-    music.Add<MusicKeepLoop>();
-    return music.Add<AudioSource>([&](AudioSource& a) {
+namespace {
+
+AudioSource& AddMusicLoop(Entity& e, const std::string& clip, float volume) {
+    return e.Add<AudioSource>([&](AudioSource& a) {
         a.clip = SoundLibrary::Get(clip);
         a.loop = true;
         a.playOnCreate = true;
@@ -20,21 +21,56 @@ AudioSource& AddGameMusic(SceneBuilder& scene, const std::string& name, const st
     });
 }
 
-AudioSource& AddSound(SceneBuilder& scene, Entity* parent, const std::string& name, const std::string& clip,
-                      float volume) {
-    return scene.Create(name, parent).Add<AudioSource>([&](AudioSource& a) {
+AudioSource& AddClip(Entity& e, const std::string& clip, float volume) {
+    return e.Add<AudioSource>([&](AudioSource& a) {
         a.clip = SoundLibrary::Get(clip);
         a.volume = volume;
     });
 }
 
+// The prefix and the number; int64 so that a one-based INT32_MAX still reads right.
+std::string Line(const char* prefix, int32_t value, bool oneBased) {
+    return prefix + std::to_string(static_cast<int64_t>(value) + (oneBased ? 1 : 0));
+}
+
+}  // namespace
+
+AudioSource& AddGameMusic(SceneBuilder& scene, const std::string& name, const std::string& clip, float volume) {
+    auto& music = scene.Create(name);
+    music.Add<MusicKeepLoop>();
+    return AddMusicLoop(music, clip, volume);
+}
+
+AudioSource& AddSceneMusic(SceneBuilder& scene, const std::string& name, const std::string& clip, float volume) {
+    return AddMusicLoop(scene.Create(name), clip, volume);
+}
+
+AudioSource& AddSound(SceneBuilder& scene, Entity* parent, const std::string& name, const std::string& clip,
+                      float volume) {
+    return AddClip(scene.Create(name, parent), clip, volume);
+}
+
+SoundFx& AddSoundFxTemplate(SceneBuilder& scene, const std::string& name, const std::string& clip, float volume) {
+    Entity& t = scene.Template(name);
+    AddClip(t, clip, volume);
+    return t.Add<SoundFx>();
+}
+
 bool RecordGameEnd(Prefs& prefs, const GameEnd& end) {
-    if (end.scoreLine) end.scoreLine->SetText("SCORE " + std::to_string(end.score));
-    const int32_t best = ReadStoredCount(prefs, end.bestKey, 0);
-    const bool newBest = best < end.score;
+    const GameEndWords& words = end.words;
+    if (end.scoreLine) end.scoreLine->SetText(Line(words.score, end.score, words.oneBased));
+    const int32_t before = ReadStoredCount(prefs, end.bestKey, 0);
+    const bool newBest = before < end.score;
     if (newBest) prefs.RaiseInt(end.bestKey, end.score);  // another copy of the game may hold a higher one
-    if (end.bestLine)
-        end.bestLine->SetText(newBest ? "NEW RECORD " + std::to_string(end.score) : "HI SCORE " + std::to_string(best));
+    if (end.bestLine) {
+        const int32_t after = newBest ? end.score : before;
+        if (newBest && words.newBest)
+            end.bestLine->SetText(Line(words.newBest, end.score, words.oneBased));
+        else
+            end.bestLine->SetText(Line(words.best, words.shownBest == GameEndWords::Best::BeforeGame ? before : after,
+                                       words.oneBased));
+        if (newBest && end.newBestColor) end.bestLine->color = *end.newBestColor;
+    }
     return newBest;
 }
 

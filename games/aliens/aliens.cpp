@@ -11,6 +11,7 @@
 #include "platform/core/prefs.h"
 #include "platform/input/input.h"
 #include "platform/physics2d/physics2d.h"
+#include "shell/game_kit.h"
 #include "shell/stored_values.h"
 
 namespace pel {
@@ -235,19 +236,17 @@ void Aliens::ShowGameOver() {
     }
 
     const int32_t level = ReadStoredCount(GetPrefs(), kLevelKey, 0);
-    int32_t best = ReadStoredCount(GetPrefs(), kHiScoreKey, 0);
-    if (level > best) {
-        GetPrefs().RaiseInt(kHiScoreKey, level);
-        best = level;
-    }
-    Log::Info("Game Over");
-    // Back to the first level on purpose: a plain write (the best above only ever rises).
-    GetPrefs().SetInt(kLevelKey, 0);
     Show(scoreText, true);
     Show(hiScoreText, true);
-    if (scoreText) scoreText->SetText(Numbered("Score ", level));
-    if (hiScoreText) hiScoreText->SetText(Numbered("Hi Score ", best));
-    if (panelMenu) Show(panelMenu->panelGameOver, true);
+    Log::Info("Game Over");
+    // Back to the first level on purpose: a plain write (the best only ever rises).
+    GetPrefs().SetInt(kLevelKey, 0);
+    ShowGameEnd(GetPrefs(), {.score = level,
+                             .bestKey = kHiScoreKey,
+                             .scoreLine = scoreText.Get(),
+                             .bestLine = hiScoreText.Get(),
+                             .panelMenu = panelMenu.Get(),
+                             .words = GameEndWords::Levels()});
 }
 
 void Aliens::UpdateShipsUI() {

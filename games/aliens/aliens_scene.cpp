@@ -7,7 +7,6 @@
 #include "platform/anim/anim_targets.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
@@ -15,8 +14,8 @@
 #include "platform/render/playfield_part.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_rect.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
-#include "shell/music_keep_loop.h"
 #include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
 
@@ -53,15 +52,6 @@ SpriteRenderer& AddSprite(Entity& e, const std::string& svg, glm::vec2 size, int
         s.size = size;
         s.sortingOrder = order;
         s.pivot = pivot;
-    });
-}
-
-AudioSource& AddSound(SceneBuilder& scene, Entity& parent, const std::string& name, const char* clip, float volume,
-                      bool loop = false) {
-    return scene.Create(name, &parent).Add<AudioSource>([&](AudioSource& a) {
-        a.clip = SoundLibrary::Get(clip);
-        a.volume = volume;
-        a.loop = loop;
     });
 }
 
@@ -308,21 +298,14 @@ Entity& BuildFade(SceneBuilder& scene, Entity& canvas) {
 void BuildAliensScene(SceneBuilder& scene) {
     BuildSky(scene);
 
-    auto& music = scene.Create("AliensMusic");
-    music.Add<MusicKeepLoop>();
-    music.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_game");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.35f;
-        a.kind = AudioSource::Kind::Music;
-    });
+    AddGameMusic(scene, "AliensMusic", "music_game", 0.35f);
 
     auto& sounds = scene.Create("Sounds");
-    AudioSource& flying = AddSound(scene, sounds, "FlyingSound", "thrust", 0.6f, true);
-    AudioSource& win = AddSound(scene, sounds, "WinSound", "win", 1.f);
-    AudioSource& lose = AddSound(scene, sounds, "LoseSound", "lose", 1.f);
-    AudioSource& hit = AddSound(scene, sounds, "HitSound", "hit", 0.7f);
+    AudioSource& flying = AddSound(scene, &sounds, "FlyingSound", "thrust", 0.6f);
+    flying.loop = true;
+    AudioSource& win = AddSound(scene, &sounds, "WinSound", "win", 1.f);
+    AudioSource& lose = AddSound(scene, &sounds, "LoseSound", "lose", 1.f);
+    AudioSource& hit = AddSound(scene, &sounds, "HitSound", "hit", 0.7f);
 
     CircleCollider2D& source = AddPlanet(scene, "SourcePlanet", "aliens/planet_home.svg", kSourceRadius);
     CircleCollider2D& target = AddPlanet(scene, "TargetPlanet", "aliens/planet_target.svg", kTargetRadius);

@@ -7,7 +7,6 @@
 #include "games/archery/archery_trigger.h"
 #include "shell/sprite_entity.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
@@ -17,8 +16,8 @@
 #include "platform/render/playfield_part.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/animated_background.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
-#include "shell/music_keep_loop.h"
 #include "shell/palette.h"
 #include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
@@ -45,13 +44,6 @@ constexpr float kArrowMass = 2.5f;
 // The target on its easel, standing on the grass at the left.
 constexpr glm::vec3 kTarget{-4.1f, kGroundTop, 0.f};
 constexpr glm::vec2 kTargetSize{2.6f, 4.16f};
-
-AudioSource& Sound(SceneBuilder& scene, const char* name, const char* clip, float volume) {
-    return scene.Create(name).Add<AudioSource>([&](AudioSource& a) {
-        a.clip = SoundLibrary::Get(clip);
-        a.volume = volume;
-    });
-}
 
 void Backdrop(SceneBuilder& scene) {
     // Above the sky the camera's background carries its top colour on.
@@ -103,15 +95,7 @@ Entity& Zone(SceneBuilder& scene, const char* name, glm::vec3 at, glm::vec2 size
 void BuildArcheryScene(SceneBuilder& scene) {
     Backdrop(scene);
 
-    auto& music = scene.Create("ArcheryMusic");
-    music.Add<MusicKeepLoop>();
-    music.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_menu");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.35f;
-        a.kind = AudioSource::Kind::Music;
-    });
+    AddGameMusic(scene, "ArcheryMusic", "music_menu", 0.35f);
 
     // The ground: grass over soil, and the zone that takes arrows that fall short.
     Entity& grass = SpriteEntity(scene, nullptr, "Grass", "other/grass_strip.svg", {0.f, kGroundTop - 2.5f, 0.f},
@@ -171,10 +155,10 @@ void BuildArcheryScene(SceneBuilder& scene) {
         c.SetCollisionMask(0u);
     });
 
-    auto& fly = Sound(scene, "ArrowFlySound", "whoosh", 0.9f);
-    auto& hitRange = Sound(scene, "HitRangeSound", "hit", 1.f);
-    auto& hitGround = Sound(scene, "HitGroundSound", "land", 0.9f);
-    auto& stretch = Sound(scene, "StretchSound", "stretch", 0.8f);
+    auto& fly = AddSound(scene, nullptr, "ArrowFlySound", "whoosh", 0.9f);
+    auto& hitRange = AddSound(scene, nullptr, "HitRangeSound", "hit", 1.f);
+    auto& hitGround = AddSound(scene, nullptr, "HitGroundSound", "land", 0.9f);
+    auto& stretch = AddSound(scene, nullptr, "StretchSound", "stretch", 0.8f);
 
     GamePanelsSetup setup;
     setup.title = "Archery";

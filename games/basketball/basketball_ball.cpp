@@ -13,7 +13,7 @@
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "shell/stored_values.h"
+#include "shell/game_kit.h"
 
 namespace pel {
 
@@ -161,18 +161,12 @@ void BasketballBall::FrameTick() {
 }
 
 void BasketballBall::GameOver() {
-    if (gameOverScoreText) gameOverScoreText->SetText("SCORE " + std::to_string(score));
-    const int32_t best = ReadStoredCount(GetPrefs(), kHighScoreKey, 0);
-    if (score > best) {
-        GetPrefs().RaiseInt(kHighScoreKey, score);
-        if (gameOverHighScoreText) {
-            gameOverHighScoreText->SetText("NEW RECORD " + std::to_string(score));
-            gameOverHighScoreText->color = highScoreNewRecordColor;
-        }
-    } else if (gameOverHighScoreText) {
-        gameOverHighScoreText->SetText("HI SCORE " + std::to_string(best));
-    }
-    if (panelMenu && panelMenu->panelGameOver) panelMenu->panelGameOver->SetActive(true);
+    ShowGameEnd(GetPrefs(), {.score = score,
+                             .bestKey = kHighScoreKey,
+                             .scoreLine = gameOverScoreText.Get(),
+                             .bestLine = gameOverHighScoreText.Get(),
+                             .panelMenu = panelMenu.Get(),
+                             .newBestColor = highScoreNewRecordColor});
 }
 
 void BasketballBall::ContactBegin(const Contact& contact) {

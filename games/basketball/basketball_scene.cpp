@@ -7,7 +7,6 @@
 #include "platform/anim/anim_targets.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
@@ -19,8 +18,8 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_rect.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
-#include "shell/music_keep_loop.h"
 #include "shell/play_click_sound.h"
 #include "shell/scene_camera.h"
 #include "shell/sound_fx.h"
@@ -211,22 +210,12 @@ BasketballBoard& BuildHoopTemplate(SceneBuilder& scene) {
     });
 }
 
+// Clones start switched off: the ball switches on the one it picks.
 SoundFx& SoundTemplate(SceneBuilder& scene, const char* name, const char* clip, float volume, float pitch) {
-    auto& t = scene.Template(name);
-    t.SetActive(false);
-    t.Add<AudioSource>([&](AudioSource& a) {
-        a.clip = SoundLibrary::Get(clip);
-        a.volume = volume;
-        a.pitch = pitch;
-    });
-    return t.Add<SoundFx>();
-}
-
-AudioSource& Sound(SceneBuilder& scene, const char* name, const char* clip, float volume) {
-    return scene.Create(name).Add<AudioSource>([&](AudioSource& a) {
-        a.clip = SoundLibrary::Get(clip);
-        a.volume = volume;
-    });
+    SoundFx& fx = AddSoundFxTemplate(scene, name, clip, volume);
+    fx.GetEntity().SetActive(false);
+    fx.GetEntity().Get<AudioSource>()->pitch = pitch;
+    return fx;
 }
 
 }  // namespace
@@ -234,15 +223,7 @@ AudioSource& Sound(SceneBuilder& scene, const char* name, const char* clip, floa
 void BuildBasketballScene(SceneBuilder& scene) {
     BuildCourt(scene);
 
-    auto& music = scene.Create("BasketballMusic");
-    music.Add<MusicKeepLoop>();
-    music.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_game");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.4f;
-        a.kind = AudioSource::Kind::Music;
-    });
+    AddGameMusic(scene, "BasketballMusic", "music_game", 0.4f);
 
     Borders borders = BuildBorders(scene);
     BasketballBoard& hoop = BuildHoopTemplate(scene);
@@ -251,9 +232,9 @@ void BuildBasketballScene(SceneBuilder& scene) {
                                       SoundTemplate(scene, "BounceSoundHigh", "bounce", 0.7f, 1.12f)};
     std::vector<Ref<SoundFx>> boardHits = {SoundTemplate(scene, "BoardSound", "board", 0.7f, 1.f),
                                            SoundTemplate(scene, "BoardSoundLow", "board", 0.7f, 0.9f)};
-    auto& throwSound = Sound(scene, "ThrowSound", "swish", 0.6f);
-    auto& netSound = Sound(scene, "NetSound", "net", 0.9f);
-    auto& scoreSound = Sound(scene, "ScoreSound", "score", 0.8f);
+    auto& throwSound = AddSound(scene, nullptr, "ThrowSound", "swish", 0.6f);
+    auto& netSound = AddSound(scene, nullptr, "NetSound", "net", 0.9f);
+    auto& scoreSound = AddSound(scene, nullptr, "ScoreSound", "score", 0.8f);
 
     // The drag indicator: kept hidden by the ball.
     auto& drag = scene.Create("DragContainer");

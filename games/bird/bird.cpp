@@ -9,7 +9,7 @@
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
-#include "shell/stored_values.h"
+#include "shell/game_kit.h"
 
 namespace pel {
 
@@ -135,17 +135,13 @@ void Bird::PhysicsTick() {
 void Bird::OnHit(const Contact& collision) {
     if (PanelShown()) return;
 
-    const int32_t s = SecondsSinceLoad();
-    int32_t best = ReadStoredCount(GetPrefs(), kHiScoreKey, 0);
-    if (s > best) {
-        GetPrefs().RaiseInt(kHiScoreKey, s);
-        best = s;
-    }
-    if (gameOverScore) gameOverScore->SetText("SCORE " + std::to_string(s));
-    if (gameOverHiScore) gameOverHiScore->SetText("HI SCORE " + std::to_string(best));
-
     if (hitSound) hitSound->Play();
-    if (panelMenu && panelMenu->panelGameOver) panelMenu->panelGameOver->SetActive(true);
+    ShowGameEnd(GetPrefs(), {.score = SecondsSinceLoad(),
+                             .bestKey = kHiScoreKey,
+                             .scoreLine = gameOverScore.Get(),
+                             .bestLine = gameOverHiScore.Get(),
+                             .panelMenu = panelMenu.Get(),
+                             .words = GameEndWords::HiScore()});
 
     const Entity* other = collision.otherEntity.Get();
     const bool onGround = other && other->Name() == kGroundName;

@@ -7,7 +7,6 @@
 #include "platform/anim/anim_targets.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
@@ -17,8 +16,8 @@
 #include "platform/render/playfield_part.h"
 #include "platform/render/sprite_renderer.h"
 #include "shell/animated_background.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
-#include "shell/music_keep_loop.h"
 #include "shell/palette.h"
 #include "shell/scene_camera.h"
 
@@ -198,24 +197,12 @@ Entity& BuildBirdEntity(SceneBuilder& scene) {
     return bird;
 }
 
-AudioSource& SoundEntity(SceneBuilder& scene, Entity& parent, const std::string& name, const char* clip) {
-    return scene.Create(name, &parent).Add<AudioSource>([&](AudioSource& a) { a.clip = SoundLibrary::Get(clip); });
-}
-
 }  // namespace
 
 void BuildBirdScene(SceneBuilder& scene) {
     BuildBackdrop(scene);
 
-    auto& music = scene.Create("BirdMusic");
-    music.Add<MusicKeepLoop>();
-    music.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_game");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.6f;
-        a.kind = AudioSource::Kind::Music;
-    });
+    AddGameMusic(scene, "BirdMusic", "music_game", 0.6f);
 
     Entity& elements = scene.Create("ElementsContainer");
     Entity& leftBorder = scene.Create("LeftBorder");
@@ -244,8 +231,8 @@ void BuildBirdScene(SceneBuilder& scene) {
     game.score = *ui.scoreText;
     game.gameOverScore = *ui.scoreLine;
     game.gameOverHiScore = *ui.bestLine;
-    game.flySound = SoundEntity(scene, birdEntity, "FlySound", "flap");
-    game.hitSound = SoundEntity(scene, birdEntity, "HitSound", "hit");
+    game.flySound = AddSound(scene, &birdEntity, "FlySound", "flap");
+    game.hitSound = AddSound(scene, &birdEntity, "HitSound", "hit");
     game.ground = ground;
 
     birdEntity.Add<BirdCollider>().bird = game;

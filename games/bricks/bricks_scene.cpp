@@ -12,13 +12,13 @@
 #include "games/bricks/bricks_racket.h"
 #include "games/bricks/bricks_spawner.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/playfield_part.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/sprite_renderer.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
 #include "shell/panel_menu.h"
 #include "shell/scene_camera.h"
@@ -51,14 +51,6 @@ SpriteRenderer& AddSprite(Entity& e, const std::string& svg, glm::vec2 size, int
         s.sprite = Sprite::Load(svg);
         s.size = size;
         s.sortingOrder = order;
-    });
-}
-
-AudioSource& AddSound(SceneBuilder& scene, Entity& parent, const std::string& name, const char* clip,
-                      float volume = 1.f) {
-    return scene.Create(name, &parent).Add<AudioSource>([&](AudioSource& a) {
-        a.clip = SoundLibrary::Get(clip);
-        a.volume = volume;
     });
 }
 
@@ -109,12 +101,12 @@ void BuildBricksScene(SceneBuilder& scene) {
     // Sounds live outside the pieces that play them, so a breaking brick or a lost ball does
     // not cut its own sound short.
     Entity& sounds = scene.Create("Sounds");
-    AudioSource& racketHit = AddSound(scene, sounds, "RacketHit", "bounce");
-    AudioSource& wallHit = AddSound(scene, sounds, "WallHit", "pop", 0.7f);
-    AudioSource& brickBreak = AddSound(scene, sounds, "BrickBreak", "break");
-    AudioSource& fixedHit = AddSound(scene, sounds, "FixedHit", "hit");
-    AudioSource& pickupSound = AddSound(scene, sounds, "Pickup", "pickup");
-    AudioSource& bottomHit = AddSound(scene, sounds, "BottomHit", "lose");
+    AudioSource& racketHit = AddSound(scene, &sounds, "RacketHit", "bounce");
+    AudioSource& wallHit = AddSound(scene, &sounds, "WallHit", "pop", 0.7f);
+    AudioSource& brickBreak = AddSound(scene, &sounds, "BrickBreak", "break");
+    AudioSource& fixedHit = AddSound(scene, &sounds, "FixedHit", "hit");
+    AudioSource& pickupSound = AddSound(scene, &sounds, "Pickup", "pickup");
+    AudioSource& bottomHit = AddSound(scene, &sounds, "BottomHit", "lose");
 
     // Walls. The side walls are stretched with the field; the top wall's entity sits far above
     // its visible bar, so "away from the wall's centre" sends a ball mostly down and a little

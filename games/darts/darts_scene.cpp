@@ -9,7 +9,6 @@
 #include "games/darts/darts_dart_arrow.h"
 #include "shell/sprite_entity.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics3d/box_collider3d.h"
 #include "platform/physics3d/rigidbody3d.h"
@@ -21,8 +20,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/vertical_layout.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
-#include "shell/music_keep_loop.h"
 #include "shell/palette.h"
 #include "shell/ui_kit.h"
 
@@ -139,20 +138,9 @@ void BuildDartsScene(SceneBuilder& scene) {
     Entity& board = Board(scene);
     Entity& dart = Dart(scene);
 
-    auto& music = scene.Create("DartsMusic");
-    music.Add<MusicKeepLoop>();
-    music.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_game");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.35f;
-        a.kind = AudioSource::Kind::Music;
-    });
-    auto sound = [&](const char* name, const char* clip) -> AudioSource& {
-        return scene.Create(name).Add<AudioSource>([&](AudioSource& a) { a.clip = SoundLibrary::Get(clip); });
-    };
-    AudioSource& throwSound = sound("ThrowSound", "swish");
-    AudioSource& hitSound = sound("HitSound", "hit");
+    AddGameMusic(scene, "DartsMusic", "music_game", 0.35f);
+    AudioSource& throwSound = AddSound(scene, nullptr, "ThrowSound", "swish");
+    AudioSource& hitSound = AddSound(scene, nullptr, "HitSound", "hit");
 
     GamePanelsSetup setup;
     setup.title = "Darts";

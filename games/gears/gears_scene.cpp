@@ -8,13 +8,12 @@
 #include "games/gears/gears_pin.h"
 #include "shell/sprite_entity.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/playfield_part.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
-#include "shell/music_keep_loop.h"
 #include "shell/palette.h"
 #include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
@@ -72,15 +71,7 @@ void BuildGearsScene(SceneBuilder& scene) {
                                 {32.f, 4.f * tiles}, -100);
     grid.Get<SpriteRenderer>()->tiling = {8.f, tiles};
 
-    auto& music = scene.Create("GearsMusic");
-    music.Add<MusicKeepLoop>();
-    music.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_game");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.4f;
-        a.kind = AudioSource::Kind::Music;
-    });
+    AddGameMusic(scene, "GearsMusic", "music_game", 0.4f);
 
     std::vector<Ref<Gear>> templates;
     for (const GearLook& look : kTemplates) templates.emplace_back(GearTemplate(scene, look));

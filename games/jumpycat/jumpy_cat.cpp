@@ -6,7 +6,7 @@
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
-#include "shell/stored_values.h"
+#include "shell/game_kit.h"
 
 namespace pel {
 
@@ -103,14 +103,14 @@ void JumpyCat::AddScorePoint() {
 }
 
 void JumpyCat::OnGameOver() {
-    const int32_t score = blocksJumped;
-    const int32_t best = ReadStoredCount(GetPrefs(), kHighScoreKey, 0);
-    if (score > best) GetPrefs().RaiseInt(kHighScoreKey, score);
     if (gameOverSound) gameOverSound->Play();
     if (gameMusic) gameMusic->Stop();
-    if (gameOverScore) gameOverScore->SetText("Your Score " + std::to_string(score));
-    if (gameOverHiScore) gameOverHiScore->SetText("Your Hi Score " + std::to_string(best));
-    if (panelMenu && panelMenu->panelGameOver) panelMenu->panelGameOver->SetActive(true);
+    ShowGameEnd(GetPrefs(), {.score = blocksJumped,
+                             .bestKey = kHighScoreKey,
+                             .scoreLine = gameOverScore.Get(),
+                             .bestLine = gameOverHiScore.Get(),
+                             .panelMenu = panelMenu.Get(),
+                             .words = GameEndWords::YourScore()});
 }
 
 void JumpyCat::DumpFields(FieldSink& out) const {

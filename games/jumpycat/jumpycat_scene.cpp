@@ -8,7 +8,6 @@
 #include "platform/anim/anim_targets.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
@@ -18,6 +17,7 @@
 #include "platform/render/gradient.h"
 #include "platform/render/sprite_renderer.h"
 #include "shell/camera_follow.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
 #include "shell/scene_camera.h"
 
@@ -55,13 +55,6 @@ SpriteRenderer& AddSprite(Entity& e, const char* path, glm::vec2 size, int order
     });
 }
 
-AudioSource& Sound(SceneBuilder& scene, Entity& parent, const char* name, const char* clip, float volume) {
-    return scene.Create(name, &parent).Add<AudioSource>([&](AudioSource& a) {
-        a.clip = SoundLibrary::Get(clip);
-        a.volume = volume;
-    });
-}
-
 struct Sounds {
     AudioSource* bounce = nullptr;
     AudioSource* crack = nullptr;
@@ -74,19 +67,13 @@ struct Sounds {
 Sounds BuildSounds(SceneBuilder& scene) {
     auto& root = scene.Create("Sounds");
     Sounds s;
-    s.bounce = &Sound(scene, root, "BounceSound", "bounce", 0.55f);
-    s.crack = &Sound(scene, root, "BreakSound", "break", 0.8f);
-    s.rocket = &Sound(scene, root, "RocketSound", "whoosh", 1.f);
-    s.clock = &Sound(scene, root, "ClockSound", "pickup", 0.9f);
-    s.gameOver = &Sound(scene, root, "GameOverSound", "lose", 1.f);
+    s.bounce = &AddSound(scene, &root, "BounceSound", "bounce", 0.55f);
+    s.crack = &AddSound(scene, &root, "BreakSound", "break", 0.8f);
+    s.rocket = &AddSound(scene, &root, "RocketSound", "whoosh", 1.f);
+    s.clock = &AddSound(scene, &root, "ClockSound", "pickup", 0.9f);
+    s.gameOver = &AddSound(scene, &root, "GameOverSound", "lose", 1.f);
     // The game's music; game over stops it and the next start of the scene plays it again.
-    s.music = &scene.Create("JumpyCatMusic").Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_jumper");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.45f;
-        a.kind = AudioSource::Kind::Music;
-    });
+    s.music = &AddSceneMusic(scene, "JumpyCatMusic", "music_jumper", 0.45f);
     return s;
 }
 

@@ -10,7 +10,6 @@
 #include "games/sidescroller/side_scroller_jump.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/layers.h"
 #include "platform/physics2d/box_collider2d.h"
@@ -21,8 +20,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/animated_background.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
-#include "shell/music_keep_loop.h"
 #include "shell/palette.h"
 #include "shell/scene_camera.h"
 #include "shell/touch_control.h"
@@ -122,15 +121,7 @@ void AddQuestions(SceneBuilder& scene) {
 void BuildSideScrollerScene(SceneBuilder& scene) {
     Backdrop(scene);
 
-    auto& music = scene.Create("SideScrollerMusic");
-    music.Add<MusicKeepLoop>();
-    music.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_jumper");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.4f;
-        a.kind = AudioSource::Kind::Music;
-    });
+    AddGameMusic(scene, "SideScrollerMusic", "music_jumper", 0.4f);
 
     // The level: the ground, five ledges rising in turns to the flag, and walls just outside the
     // view that keep the character on the screen.
@@ -202,7 +193,7 @@ void BuildSideScrollerScene(SceneBuilder& scene) {
     flag.Add<FlagGoal>([&](FlagGoal& f) {
         f.hero = hero;
         f.panelMenu = *ui.panelMenu;
-        f.winSound = scene.Create("WinSound").Add<AudioSource>([](AudioSource& a) { a.clip = SoundLibrary::Get("win"); });
+        f.winSound = AddSound(scene, nullptr, "WinSound", "win");
     });
     auto& hint = ui::AddLabel(scene, *ui.topBar, "Hint", ControlsHint::kTouchText, 58.f, palette::White,
                               {760.f, 170.f}, {0.f, 0.f});

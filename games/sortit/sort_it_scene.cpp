@@ -4,7 +4,6 @@
 
 #include "games/sortit/sort_it.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/render/playfield_part.h"
 #include "platform/ui/grid_layout.h"
@@ -12,8 +11,8 @@
 #include "platform/ui/pointer_down_handler.h"
 #include "platform/ui/ui_build.h"
 #include "platform/ui/ui_rect.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
-#include "shell/music_keep_loop.h"
 #include "shell/play_click_sound.h"
 #include "shell/sound_fx.h"
 #include "shell/ui_kit.h"
@@ -43,13 +42,6 @@ constexpr BallArt kBalls[] = {
     {BallColor::Purple, "sortit/ball_purple.svg"}, {BallColor::Pink, "sortit/ball_pink.svg"},
     {BallColor::White, "sortit/ball_white.svg"},   {BallColor::Black, "sortit/ball_black.svg"},
 };
-
-AudioSource& Sound(Entity& e, const char* clip, float volume) {
-    return e.Add<AudioSource>([&](AudioSource& a) {
-        a.clip = SoundLibrary::Get(clip);
-        a.volume = volume;
-    });
-}
 
 UiRect& BottomAnchored(Entity& e, glm::vec2 size, float y) {
     UiRect* r = e.Get<UiRect>();
@@ -103,20 +95,10 @@ SortItBall& BallTemplate(SceneBuilder& scene, const BallArt& art, Entity& landSo
 void BuildSortItScene(SceneBuilder& scene) {
     Engine& engine = scene.GetEngine();
 
-    auto& music = scene.Create("SortItMusic");
-    music.Add<MusicKeepLoop>();
-    music.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_menu");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.35f;
-        a.kind = AudioSource::Kind::Music;
-    });
-    AudioSource& winSound = Sound(scene.Create("WinSound"), "win", 1.f);
-    AudioSource& returnSound = Sound(scene.Create("ReturnSound"), "return", 0.8f);
-    Entity& landSound = scene.Template("LandSound");
-    Sound(landSound, "land", 0.8f);
-    landSound.Add<SoundFx>();
+    AddGameMusic(scene, "SortItMusic", "music_menu", 0.35f);
+    AudioSource& winSound = AddSound(scene, nullptr, "WinSound", "win", 1.f);
+    AudioSource& returnSound = AddSound(scene, nullptr, "ReturnSound", "return", 0.8f);
+    Entity& landSound = AddSoundFxTemplate(scene, "LandSound", "land", 0.8f).GetEntity();
 
     // The board: its own canvas under the shared one, so the panels cover it.
     Entity& board = CreateCanvas(engine, "BoardCanvas", 5);

@@ -6,7 +6,7 @@
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
-#include "shell/stored_values.h"
+#include "shell/game_kit.h"
 
 namespace pel {
 
@@ -211,12 +211,12 @@ void StackIt::RemoveSunkenBlocks() {
 
 void StackIt::OnGameOver() {
     _currentBlock.Reset();
-    const int32_t n = std::max(_blocksStacked, 0);
-    const int32_t best = ReadStoredCount(GetPrefs(), kHighScoreKey, 0);
-    if (n > best) GetPrefs().RaiseInt(kHighScoreKey, n);
-    if (gameOverScore) gameOverScore->SetText("Your Score " + std::to_string(n));
-    if (gameOverHiScore) gameOverHiScore->SetText("Your Hi Score " + std::to_string(best));
-    if (panelMenu && panelMenu->panelGameOver) panelMenu->panelGameOver->SetActive(true);
+    ShowGameEnd(GetPrefs(), {.score = std::max(_blocksStacked, 0),
+                             .bestKey = kHighScoreKey,
+                             .scoreLine = gameOverScore.Get(),
+                             .bestLine = gameOverHiScore.Get(),
+                             .panelMenu = panelMenu.Get(),
+                             .words = GameEndWords::YourScore()});
 }
 
 void StackIt::DumpFields(FieldSink& out) const {

@@ -8,7 +8,6 @@
 #include "games/stackit/stack_it_block.h"
 #include "games/stackit/stack_it_hint.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "platform/physics3d/box_collider3d.h"
 #include "platform/physics3d/physics3d_world.h"
@@ -17,8 +16,8 @@
 #include "platform/render/playfield_part.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "shell/game_kit.h"
 #include "shell/game_panels.h"
-#include "shell/music_keep_loop.h"
 #include "shell/palette.h"
 #include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
@@ -126,11 +125,9 @@ MeshRenderer& BuildPedestal(SceneBuilder& scene) {
 }
 
 AudioSource& StackSound(SceneBuilder& scene, const char* name, float pitch) {
-    return scene.Create(name).Add<AudioSource>([&](AudioSource& a) {
-        a.clip = SoundLibrary::Get("land");
-        a.pitch = pitch;
-        a.volume = 0.9f;
-    });
+    AudioSource& sound = AddSound(scene, nullptr, name, "land", 0.9f);
+    sound.pitch = pitch;
+    return sound;
 }
 
 }  // namespace
@@ -147,15 +144,7 @@ void BuildStackItScene(SceneBuilder& scene) {
     SpriteRenderer& dusk = Background(scene, *cameraEntity, "BackgroundDusk", "stackit/bg_dusk.svg", -98, false);
     SpriteRenderer& night = Background(scene, *cameraEntity, "BackgroundNight", "stackit/bg_night.svg", -97, false);
 
-    auto& music = scene.Create("StackItMusic");
-    music.Add<MusicKeepLoop>();
-    music.Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get("music_game");
-        a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.35f;
-        a.kind = AudioSource::Kind::Music;
-    });
+    AddGameMusic(scene, "StackItMusic", "music_game", 0.35f);
 
     MeshRenderer& pedestal = BuildPedestal(scene);
     StackItBlock& base = BuildBaseBlock(scene);

@@ -2,6 +2,7 @@
 
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
@@ -33,7 +34,10 @@ void TouchControl::LateTick() {
     } else {
         GetInput().RemoveTouchZone(zone_);
     }
-    if (face) face->color = Held() ? heldColor : idleColor;
+    const bool held = Held();
+    if (held != wasHeld_) Log::Info("touch control: {} {}", GetEntity().Name(), held ? "held" : "let go");
+    wasHeld_ = held;
+    if (face) face->color = held ? heldColor : idleColor;
 }
 
 void TouchControl::OnDestroy() { GetInput().RemoveTouchZone(zone_); }

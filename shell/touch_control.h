@@ -43,6 +43,7 @@ public:
 private:
     int zone_ = 0;
     bool live_ = false;
+    bool wasHeld_ = false;  // as the last frame showed it (logged when it changes)
 };
 
 // A round thumb-sized control (diameter in reference units) with an SVG icon, anchored to a

@@ -2,6 +2,7 @@
 
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/input/input.h"
 
 namespace pel::sidescroller {
@@ -30,6 +31,7 @@ void ControlsHint::FrameTick() {
 
 void ControlsHint::Show() {
     if (label) label->SetText(keyboardUsed ? kKeysText : kTouchText);
+    Log::Info("controls hint: {}", keyboardUsed ? "keys" : "touches");
 }
 
 void ControlsHint::DumpFields(FieldSink& out) const { out.Field("keyboardUsed", keyboardUsed); }

@@ -79,8 +79,8 @@ bool Input::ZoneHeld(const TouchZone& z) const {
 }
 
 bool Input::ZonePressed(const TouchZone& z) const {
-    for (const Touch& t : allTouches_)
-        if (t.phase == TouchPhase::Began && z.Contains(t.position)) return true;
+    for (glm::vec2 p : beganAt_)
+        if (z.Contains(p)) return true;
     return false;
 }
 
@@ -192,6 +192,7 @@ void Input::BeginFrame() {
     if (moved || states_.size() != before) Rebuild();
     std::erase_if(zones_, [](const TouchZone& z) { return !z.fresh; });
     for (auto& z : zones_) z.fresh = false;
+    beganAt_.clear();
 }
 
 bool Input::IsDropped(int fingerId) const {
@@ -228,6 +229,7 @@ void Input::TouchDown(int fingerId, glm::vec2 p) {
         return;
     }
     states_.push_back({{fingerId, p, TouchPhase::Began}, false});
+    beganAt_.push_back(p);
     // The first touch drives the primary pointer.
     if (primaryFinger_ < 0) {
         primaryFinger_ = fingerId;
@@ -298,6 +300,7 @@ void Input::ReleaseAll() {
     pointerHeld_ = false;
     mouseFinger_ = -1;
     droppedFingers_.clear();
+    beganAt_.clear();
     for (auto& k : keys_) {
         if (k.held) k.released = true;
         k.held = false;

@@ -92,7 +92,8 @@ public:
     // On-screen controls: a screen rectangle that stands for a key for the named axes and
     // buttons (not for KeyHeld and the like, which stay the keyboard's). While any touch is
     // inside it (the interface's view: a press on the control is the interface's), the key
-    // counts as held; a touch that begins inside presses it. Each finger counts on its own, so
+    // counts as held; a touch that begins inside presses it (also one let go in the same
+    // frame, a quick tap). Each finger counts on its own, so
     // one thumb can hold "run" while the other taps "jump". `id` names the zone; setting it
     // again moves it. A zone lasts until the end of the next frame: whoever shows the control
     // sets it every frame (a hidden control is gone at once).
@@ -146,6 +147,8 @@ private:
     bool ZoneHeld(const TouchZone& z) const;
     bool ZonePressed(const TouchZone& z) const;
     std::vector<TouchZone> zones_;
+    // Where this frame's touches began, kept when they also ended in it (a quick tap).
+    std::vector<glm::vec2> beganAt_;
 
     std::vector<TouchState> states_;
     std::vector<Touch> allTouches_;

@@ -138,6 +138,33 @@ void RealWindow::Key(const std::string& key) {
     std::system(X(fmt::format("key --window {} {}", window_, key)).c_str());
 }
 
+void RealWindow::Press(glm::vec2 p) {
+    const int x = static_cast<int>(p.x), y = height_ - 1 - static_cast<int>(p.y);
+    std::system(X(fmt::format("mousemove --window {} {} {} mousedown 1", window_, x, y)).c_str());
+}
+
+void RealWindow::Release() { std::system(X("mouseup 1").c_str()); }
+
+void RealWindow::KeyDown(const std::string& key) {
+    std::system(X(fmt::format("keydown --window {} {}", window_, key)).c_str());
+}
+
+void RealWindow::KeyUp(const std::string& key) {
+    std::system(X(fmt::format("keyup --window {} {}", window_, key)).c_str());
+}
+
+bool RealWindow::Logged(const std::string& line, int times, double timeoutSeconds) const {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(timeoutSeconds * 1000));
+    while (Clock::now() < deadline) {
+        const std::string err = Stderr();
+        int n = 0;
+        for (size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1)) ++n;
+        if (n >= times) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 int RealWindow::Wait(double timeoutSeconds) {
     if (pid_ <= 0) return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(timeoutSeconds * 1000));

@@ -28,6 +28,13 @@ public:
     // A left click, or a key ("Escape"), on the window.
     void Click(glm::vec2 fromBottomLeft);
     void Key(const std::string& key);
+    // The left button put down at a point (and held there), and let go.
+    void Press(glm::vec2 fromBottomLeft);
+    void Release();
+    void KeyDown(const std::string& key);
+    void KeyUp(const std::string& key);
+    // Polls the program's log until `line` has been written `times` times.
+    bool Logged(const std::string& line, int times = 1, double timeoutSeconds = 30.0) const;
     // Waits for the program to end by itself (its --frames); its exit status, or -1 after the
     // timeout (the program is then stopped).
     int Wait(double timeoutSeconds = 120.0);

@@ -75,6 +75,15 @@ TEST_F(SideScrollerTouch, OneFingerHoldsARunWhileAnotherTapsJump) {
     EXPECT_EQ(jump->HorizontalInput(), -1.f);
 }
 
+TEST_F(SideScrollerTouch, AQuickTapOnJumpDownAndUpInOneFrameJumps) {
+    StartLevel();
+    const float y = Hero().y;
+    Finger(AppEvent::Type::TouchDown, 0, CentreOf("JumpButton"));
+    Finger(AppEvent::Type::TouchUp, 0, CentreOf("JumpButton"));
+    Step(12);
+    EXPECT_GT(Hero().y, y + 1.f);
+}
+
 TEST_F(SideScrollerTouch, TheKeysStillRunAndJump) {
     StartLevel();
     const glm::vec2 start = Hero();

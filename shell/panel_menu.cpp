@@ -2,6 +2,7 @@
 
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/ui/event_system.h"
 #include "shell/music_manager.h"
 #include "shell/play_click_sound.h"
@@ -94,6 +95,7 @@ void PanelMenu::OnInterstitialFinish() {
 void PanelMenu::MenuPressed() {
     if (panelMenu) panelMenu->SetActive(true);
     if (pauseOnMenu) GetTime().SetTimeScale(0.f);
+    Log::Info("pause panel opened");
 }
 
 void PanelMenu::ResumePressed() {
@@ -103,10 +105,13 @@ void PanelMenu::ResumePressed() {
 
 void PanelMenu::OnTutorialOkButtonPressed() {
     if (panelTutorial) panelTutorial->SetActive(false);
+    Log::Info("tutorial closed");
 }
 
+// The reload brings the time scale back to 1 (a restart from the paused pause panel runs).
 void PanelMenu::RestartPressed() {
     isRestart = true;
+    Log::Info("restart: {}", GetEngine().ActiveSceneName());
     GetEngine().LoadScene(GetEngine().ActiveSceneIndex());
 }
 

@@ -34,9 +34,6 @@ std::string Numbered(const char* prefix, int32_t index) {
 }  // namespace
 
 void Aliens::OnCreate() {
-    // A restart from the paused pause menu leaves the time scale at 0: the new attempt runs.
-    GetTime().SetTimeScale(1.f);
-
     const int32_t level = ReadStoredCount(GetPrefs(), kLevelKey, 0);
     GetRandom().Seed(static_cast<uint32_t>(level));
     if (levelText) levelText->SetText(Numbered("Level ", level));

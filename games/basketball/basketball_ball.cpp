@@ -74,8 +74,6 @@ void BasketballBall::OnCreate() {
     }
     SetBallSprite(look);
 
-    GetTime().SetTimeScale(1.f);
-
     if (!PanelMenu::isRestart && panelMenu && panelMenu->panelMode) panelMenu->panelMode->SetActive(true);
     PanelMenu::isRestart = false;
 }

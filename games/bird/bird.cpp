@@ -24,9 +24,6 @@ constexpr float kPipeMargin = 2.f;
 
 void Bird::OnCreate() {
     lastX = firstSpace - pipesSpacing;
-    // A restart from the paused pause menu reloads the scene with time stopped; the game
-    // could never go on without this.
-    GetTime().SetTimeScale(1.f);
     if (birdRigidbody) birdRigidbody->SetSimulated(false);
     if (score) {
         score->SetText("0");

@@ -43,8 +43,6 @@ bool BricksSpawner::GameOverShown() const {
 void BricksSpawner::OnCreate() {
     (void)kResetRegistered;
     Instance = Ref<BricksSpawner>(this);
-    // A restart from the pause menu leaves the time scale at 0; the new attempt runs.
-    GetTime().SetTimeScale(1.f);
     FitToPlayArea();
 }
 

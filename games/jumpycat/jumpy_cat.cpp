@@ -26,7 +26,7 @@ namespace {
 }  // namespace
 
 void JumpyCat::OnCreate() {
-    GetTime().SetTimeScale(1.f);
+    // The scene load set normal speed; the pace starts there.
     _timeScale = GetTime().TimeScale();
 }
 

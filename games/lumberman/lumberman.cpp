@@ -27,7 +27,6 @@ void Lumberman::OnCreate() {
     if (!Chunks.empty() && Chunks[0] && firstSpot)
         Chunks[0]->Transform().SetWorldPosition(firstSpot->Transform().WorldPosition());
     PlayWoodcutter("LumbermanIdle");
-    GetTime().SetTimeScale(1.f);
     PanelMenu::isRestart = false;
     timer = 3.5f;
     if (!shownLumberManTutorial) {

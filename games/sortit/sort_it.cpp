@@ -50,9 +50,6 @@ void SortIt::RaiseStoredLevel() {
 
 void SortIt::OnCreate() {
     Instance = *this;
-    // A restart from the paused pause menu keeps the time scale at 0, and flights and the lift
-    // run on game time: without this the first move would never land.
-    GetTime().SetTimeScale(1.f);
 
     level_ = ReadStoredLevel();
     const std::string label = "Level " + std::to_string(static_cast<int64_t>(level_) + 1);

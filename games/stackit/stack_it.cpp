@@ -41,9 +41,6 @@ glm::vec4 StackIt::RampColor(int32_t n) const {
 }
 
 void StackIt::OnCreate() {
-    // The pause card's restart keeps a paused time scale; a new game runs at normal speed.
-    GetTime().SetTimeScale(1.f);
-
     _currentSpawnDirection = SpawnDirections[1];
     _currentBlock = _stackItBlockPrefab;
 

@@ -9,8 +9,6 @@
 namespace pel::starter {
 
 void Starter::OnCreate() {
-    // A restart from the pause panel comes at time scale 0.
-    GetTime().SetTimeScale(1.f);
     score = 0;
     timeLeft = kRoundSeconds;
     over = false;

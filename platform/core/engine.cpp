@@ -416,6 +416,9 @@ void Engine::DoSceneLoad(int index) {
 
     activeScene_ = info;
     time_.MarkSceneLoaded();
+    // Every scene starts at normal speed, however the last one was left (a restart from the
+    // paused pause panel, a game that had sped time up): no game has to set it on create.
+    time_.SetTimeScale(1.f);
     size_t firstNew = components_.size();
     building_ = true;
     try {

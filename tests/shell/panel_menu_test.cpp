@@ -248,13 +248,14 @@ TEST_F(PanelMenuTest, PauseAndResumeWithAndWithoutPauseOnMenu) {
     }
 }
 
-TEST_F(PanelMenuTest, RestartFromThePausedMenuLeavesTimeStoppedAndMainMenuRestartsIt) {
+TEST_F(PanelMenuTest, RestartAndMainMenuFromThePausedMenuBothRunAtNormalSpeed) {
     StartScenes(1);
     Step();
     Click("MenuButton");
+    ASSERT_FLOAT_EQ(engine->GetTime().TimeScale(), 0.f);
     ClickAndLoad("Restart");
     EXPECT_EQ(engine->ActiveSceneIndex(), 1);
-    EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 0.f) << "until a game sets it";
+    EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.f) << "the restart itself, with no game to set it";
     Step();
     Click("MenuButton");
     ClickAndLoad("MainMenu");

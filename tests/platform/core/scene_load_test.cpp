@@ -122,6 +122,35 @@ TEST_F(SceneLoad, SceneLoadedEventComesAfterTheNewScenesOnCreates) {
     engine->SceneLoaded().Unsubscribe(token);
 }
 
+// What the new scene's OnCreates and the old scene's OnDestroys read (outliving the test's
+// engine, whose end destroys the last scene).
+std::vector<float> scaleAtCreate, scaleAtDestroy;
+class ReadsTheScale : public Component {
+public:
+    void OnCreate() override { scaleAtCreate.push_back(GetTime().TimeScale()); }
+    void OnDestroy() override { scaleAtDestroy.push_back(GetTime().TimeScale()); }
+};
+
+TEST_F(SceneLoad, EverySceneStartsAtNormalSpeedWhateverTheLastOneLeft) {
+    std::vector<float>& created = scaleAtCreate;
+    std::vector<float>& destroyed = scaleAtDestroy;
+    BuildList l;
+    l.Add({0, "A", "scenes/A", [](SceneBuilder& s) { s.Create("reader").Add<ReadsTheScale>(); }});
+    Start(std::move(l));
+    for (float left : {0.f, 2.f, 0.25f}) {
+        engine->GetTime().SetTimeScale(left);  // paused, sped up, slowed down
+        engine->LoadScene(0);
+        Step();
+        EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.f) << "left at " << left;
+        EXPECT_FLOAT_EQ(destroyed.back(), left) << "the old scene ends at its own speed";
+        EXPECT_FLOAT_EQ(created.back(), 1.f) << "the new scene is created at normal speed";
+    }
+    // The new scene's game time runs at once.
+    const double clock = engine->GetTime().GameClock();
+    Step();
+    EXPECT_GT(engine->GetTime().GameClock(), clock);
+}
+
 TEST_F(SceneLoad, UnsubscribingAnUnknownTokenKeepsOtherSubscribers) {
     Event<int> ev;
     int hits = 0;

@@ -137,7 +137,9 @@ std::vector<int> CheapestJoin(const FieldGrid& grid, const std::vector<int>& ter
         for (int v = 0; v < n; ++v)
             if (cost[at(set, v)] != kNone) open.push({cost[at(set, v)], v});
         while (!open.empty()) {
-            const auto [c, v] = open.top();
+            // Plain names, not a structured binding: the lambda below uses them, which the
+            // browser build's compiler (clang 14) does not allow of bindings.
+            const int c = open.top().first, v = open.top().second;
             open.pop();
             if (c != cost[at(set, v)]) continue;
             grid.ForNeighbours(v, [&](int u) {

@@ -5,6 +5,9 @@
 # make install - the release build, installed under PREFIX (default /usr/local)
 # make screenshots - the release build, then every scene at six screen shapes into
 #                docs/screenshots/shapes/
+# make web     - the browser build in build-web/ (README.md: the browser build)
+# make serve-web - serves build-web/ on this machine and the network (SERVE_FLAGS=--https ...)
+# make test-web  - the browser build played in headless Chromium (part of make test)
 #
 # Every target passes the options it means (the store, the benchmarks), so one run's choice does
 # not stay in the build folder for the next: `make build STORE=Amazon`, then `make build` is a
@@ -16,7 +19,7 @@ CMAKE_FLAGS ?=
 
 RELEASE_CONFIGURE = cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPELMORIX_TESTS=OFF -DPELMORIX_STORE=$(STORE)
 
-.PHONY: deps build run test bench install screenshots clean
+.PHONY: deps build run test bench install screenshots clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -42,6 +45,16 @@ test: build
 	cmake --build build-test -j $(JOBS)
 	cd build-test && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
+	@$(MAKE) --no-print-directory test-web
+
+web: deps
+	@JOBS=$(JOBS) scripts/web-build
+
+serve-web: web
+	scripts/serve-web --dir build-web $(SERVE_FLAGS)
+
+test-web: deps
+	@JOBS=$(JOBS) scripts/web-test
 
 bench: deps
 	$(RELEASE_CONFIGURE) -DPELMORIX_BENCH=ON $(CMAKE_FLAGS) >/dev/null
@@ -56,4 +69,4 @@ screenshots: build
 	scripts/screenshots build
 
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-web

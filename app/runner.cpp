@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "app/build_list.h"
 #include "app/platform_setup.h"
@@ -10,6 +11,7 @@
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/core/escape.h"
+#include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/files/asset_files.h"
 #include "platform/files/data_folder.h"
@@ -67,46 +69,63 @@ int RunApp(const AppOptions& o) {
     eo.seeded = o.seeded;
     eo.seed = o.seed;
     eo.dataDir = dataDir;
-    int status = 0;
-    {
-        Engine engine(*backend, std::move(list), eo);
-        InstallSystems(engine, o);
-        if (!o.inputFile.empty())
-            engine.SetInputFeeder([&script](Engine& e, int64_t frame) {
-                script.Apply(frame, e.GetInput(), e.ScreenSize());
-            });
-        engine.LoadSceneNow(start->index);
-        const bool headless = backend->Headless();
-        // Real-time runs sleep until the next frame is due (the target frame rate, else the
-        // display's); the deadline advances by whole frame periods so the rate does not drift
-        // with the sleep's granularity, and starts afresh after a frame ran long.
-        double nextDue = backend->Seconds();
-        for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-            const bool last = o.frames >= 0 && frame == o.frames - 1;
-            engine.SetDrawThisFrame(!headless || o.quitAfterFirstFrame || (last && !o.screenshot.empty()));
-            engine.RunFrame();
-            if (o.quitAfterFirstFrame) {
-                // For start-up timing (scripts/measure-startup): when the first frame was shown.
-                const auto now = std::chrono::system_clock::now().time_since_epoch();
-                Log::Info("first frame presented at {} us of the wall clock",
-                          std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-            }
-            if (engine.QuitRequested()) break;
-            if (!headless && o.fixedDt <= 0.0 && !last) {
-                int fps = engine.GetTime().TargetFrameRate();
-                if (fps <= 0) fps = engine.GetTime().DisplayRefreshRate();
-                const double period = 1.0 / (fps > 0 ? fps : 60);
-                const double now = backend->Seconds();
-                nextDue += period;
-                if (nextDue < now - period) nextDue = now;
-                backend->SleepUntil(nextDue);
-            }
+    // What the frames use lives as long as the loop, which in a browser outlives this call.
+    struct Run {
+        AppOptions options;
+        InputScript script;
+        std::unique_ptr<Backend> backend;
+        std::unique_ptr<Engine> engine;
+        int64_t frame = 0;
+        int status = 0;
+    };
+    auto run = std::make_shared<Run>();
+    run->options = o;
+    run->script = std::move(script);
+    run->backend = std::move(backend);
+    run->engine = std::make_unique<Engine>(*run->backend, std::move(list), eo);
+    Engine& engine = *run->engine;
+    InstallSystems(engine, o);
+    if (!o.inputFile.empty())
+        engine.SetInputFeeder([script = &run->script](Engine& e, int64_t frame) {
+            script->Apply(frame, e.GetInput(), e.ScreenSize());
+        });
+    engine.LoadSceneNow(start->index);
+
+    FrameLoop loop;
+    loop.frame = [run] {
+        const AppOptions& o = run->options;
+        Engine& engine = *run->engine;
+        if (o.frames >= 0 && run->frame >= o.frames) return false;
+        const bool last = o.frames >= 0 && run->frame == o.frames - 1;
+        engine.SetDrawThisFrame(!run->backend->Headless() || o.quitAfterFirstFrame ||
+                                (last && !o.screenshot.empty()));
+        engine.RunFrame();
+        ++run->frame;
+        if (o.quitAfterFirstFrame) {
+            // For start-up timing (scripts/measure-startup): when the first frame was shown.
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            Log::Info("first frame presented at {} us of the wall clock",
+                      std::chrono::duration_cast<std::chrono::microseconds>(now).count());
         }
-        if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot)) status = 1;
-        if (!o.dumpScene.empty() && !WriteSceneDump(engine, o.dumpScene)) status = 1;
-    }
-    Log::CloseFile();
-    return status;
+        return !engine.QuitRequested() && !last;
+    };
+    // Real-time runs are paced to the target frame rate, else the display's.
+    loop.period = [run] {
+        if (run->backend->Headless() || run->options.fixedDt > 0.0) return 0.0;
+        int fps = run->engine->GetTime().TargetFrameRate();
+        if (fps <= 0) fps = run->engine->GetTime().DisplayRefreshRate();
+        return 1.0 / (fps > 0 ? fps : 60);
+    };
+    loop.done = [run] {
+        const AppOptions& o = run->options;
+        if (!o.screenshot.empty() && !SaveScreenshot(*run->engine, o.screenshot)) run->status = 1;
+        if (!o.dumpScene.empty() && !WriteSceneDump(*run->engine, o.dumpScene)) run->status = 1;
+        run->engine.reset();
+        run->backend.reset();
+        Log::CloseFile();
+    };
+    RunFrameLoop(*run->backend, std::move(loop));
+    return run->status;
 }
 
 }  // namespace pel

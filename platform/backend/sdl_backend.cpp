@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend/sdl_render_device.h"
+#include "platform/backend/web_urls.h"
 #include "platform/core/escape.h"
 #include "platform/core/log.h"
 #include "platform/core/memory_release.h"
@@ -177,12 +178,18 @@ int SdlBackend::DisplayRefreshRate() const {
 }
 
 bool SdlBackend::OpenUrl(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // In a new tab of the page's browser; a store app's link as the store's web page.
+    const std::string opened = WebUrlOf(url);
+#else
+    const std::string& opened = url;
+#endif
     if (!openLinks_) {
-        Log::Info("would open {}", EscapeControls(url));
+        Log::Info("would open {}", EscapeControls(opened));
         return true;
     }
-    Log::Info("opening {}", EscapeControls(url));
-    return SDL_OpenURL(url.c_str()) == 0;
+    Log::Info("opening {}", EscapeControls(opened));
+    return SDL_OpenURL(opened.c_str()) == 0;
 }
 
 double SdlBackend::Seconds() const {

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/core/data_sync.h"
 #include "platform/core/escape.h"
 #include "platform/core/log.h"
 
@@ -126,6 +127,7 @@ bool Prefs::Write(std::string_view key, const Pending& write, std::string& why) 
     const bool done = sqlite3_step(st) == SQLITE_DONE;
     if (!done) why = sqlite3_errmsg(file_.Db());
     sqlite3_reset(st);
+    if (done) DataFolderWritten();
     return done;
 }
 
@@ -213,6 +215,7 @@ bool Prefs::DeleteKeys(const std::vector<std::string>& keys) {
     if (st) sqlite3_reset(st);
     if (ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK) {
         for (const std::string& key : keys) pending_.erase(key);
+        DataFolderWritten();
         return true;
     }
     Log::Error("preference store: clearing {} keys of {} failed, none cleared: {}", keys.size(), path, sqlite3_errmsg(db));
@@ -226,6 +229,8 @@ void Prefs::DeleteAll() {
     if (sqlite3_exec(file_.Db(), "DELETE FROM prefs;", nullptr, nullptr, nullptr) != SQLITE_OK)
         Log::Error("preference store {}: clearing it failed ({})", EscapeControls(file_.Path()),
                    sqlite3_errmsg(file_.Db()));
+    else
+        DataFolderWritten();
 }
 
 bool Prefs::Check() const { return file_.Check(); }

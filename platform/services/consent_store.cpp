@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/core/data_sync.h"
 #include "platform/core/escape.h"
 #include "platform/core/log.h"
 
@@ -85,6 +86,7 @@ bool ConsentStore::Write(const std::string& section, ConsentState state, std::st
     const bool done = sqlite3_step(st) == SQLITE_DONE;
     if (!done) why = sqlite3_errmsg(file_.Db());
     sqlite3_reset(st);
+    if (done) DataFolderWritten();
     return done;
 }
 

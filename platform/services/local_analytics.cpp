@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data_sync.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -43,6 +44,8 @@ void LocalAnalytics::LogEvent(const std::string& name, const std::vector<Analyti
         if (!out && !writeFailed_) {
             writeFailed_ = true;
             Log::Error("analytics: cannot write {}", path_);
+        } else if (out) {
+            DataFolderWritten();
         }
     }
     records_.push_back(std::move(record));

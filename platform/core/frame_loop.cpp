@@ -1,0 +1,56 @@
+#include "platform/core/frame_loop.h"
+
+#include <memory>
+
+#include "platform/core/backend.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace pel {
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+void BrowserFrame(void* arg) {
+    auto* loop = static_cast<FrameLoop*>(arg);
+    static bool first = true;
+    const bool more = loop->frame();
+    if (first) {
+        first = false;
+        // When the first frame was drawn, for the page and for start-up timing.
+        EM_ASM(Module["firstFrameMs"] = performance.now(); if (Module["onFirstFrame"]) Module["onFirstFrame"]());
+    }
+    if (more) return;
+    emscripten_cancel_main_loop();
+    if (loop->done) loop->done();
+    delete loop;
+    // The page's shell decides what an ended program means (see web/shell.html).
+    EM_ASM(if (Module["onProgramEnd"]) Module["onProgramEnd"]());
+}
+}  // namespace
+
+void RunFrameLoop(Backend&, FrameLoop loop) {
+    // 0 frames a second: one frame per animation frame of the page.
+    emscripten_set_main_loop_arg(BrowserFrame, new FrameLoop(std::move(loop)), 0, 0);
+}
+
+#else
+
+void RunFrameLoop(Backend& backend, FrameLoop loop) {
+    double nextDue = backend.Seconds();
+    while (loop.frame()) {
+        const double period = loop.period ? loop.period() : 0.0;
+        if (period <= 0.0) continue;
+        const double now = backend.Seconds();
+        nextDue += period;
+        if (nextDue < now - period) nextDue = now;
+        backend.SleepUntil(nextDue);
+    }
+    if (loop.done) loop.done();
+}
+
+#endif
+
+}  // namespace pel

@@ -1,0 +1,28 @@
+#pragma once
+// The driver of the frame loop, the one place that knows who calls the frames.
+//
+// On the desktop RunFrameLoop calls `frame` until it returns false, sleeping between frames
+// until the next is due when `period` gives a positive number of seconds (the deadline advances
+// by whole periods so the rate does not drift with the sleep's granularity, and starts afresh
+// after a frame ran long); then it calls `done` and returns.
+//
+// In a browser a page may not block: RunFrameLoop returns at once and the page's animation
+// frames call `frame` from then on (the browser paces them, `period` is not asked); after the
+// last frame `done` runs and the page is told that the program has ended. Everything the
+// callbacks use must therefore live on in them, not on the caller's stack.
+
+#include <functional>
+
+namespace pel {
+
+class Backend;
+
+struct FrameLoop {
+    std::function<bool()> frame;    // runs one frame; false: that was the last
+    std::function<double()> period;  // seconds to the next frame when paced, else 0 (may be empty)
+    std::function<void()> done;      // after the last frame (may be empty)
+};
+
+void RunFrameLoop(Backend& backend, FrameLoop loop);
+
+}  // namespace pel

@@ -1,9 +1,15 @@
 // The yardstick of start-up time: a bare SDL2 program that opens a window (or, with
 // --headless, a software renderer on a surface), draws one line of text with SDL_ttf,
 // presents the frame once and exits. Built with the benchmarks, used by
-// scripts/measure-startup; not part of the product.
+// scripts/measure-startup; not part of the product. The browser build links it as bare.html
+// (scripts/measure-web-startup): a canvas filling the page at the device's pixels, as the
+// product's, and the page told when the frame is drawn.
 #include <SDL.h>
 #include <SDL_ttf.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -23,7 +29,12 @@ int main(int argc, char** argv) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_XBGR8888);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     } else {
-        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+#ifdef __EMSCRIPTEN__
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+        const Uint32 flags = 0;
+#endif
+        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, flags);
         renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
         if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -46,6 +57,11 @@ int main(int argc, char** argv) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     std::printf("first frame presented at %lld us of the wall clock\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+#ifdef __EMSCRIPTEN__
+    // The page shows the frame once this returns; it stays up (nothing is closed).
+    EM_ASM(Module["firstFrameMs"] = performance.now());
+    return 0;
+#endif
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(text);
     TTF_CloseFont(font);

@@ -3,8 +3,6 @@
 // over the middle column the interface keeps to.
 #include <gtest/gtest.h>
 
-#include "app/build_list.h"
-#include "app/platform_setup.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -12,6 +10,7 @@
 #include "platform/ui/ui_rect.h"
 #include "shell/panel_menu.h"
 #include "tests/support/frame_probe.h"
+#include "tests/support/product_engine.h"
 #include "tests/support/sdl_backends.h"
 
 namespace pel::test {
@@ -23,12 +22,7 @@ TEST(AliensBand, TheTopBarsBandAndItsEdgeReachBothSidesOfAWideScreen) {
     std::string error;
     auto backend = OpenHeadless(screen.x, screen.y, error);
     ASSERT_TRUE(backend) << error;
-    EngineOptions eo;
-    eo.fixedDt = 1.0 / 60.0;
-    auto engine = std::make_unique<Engine>(*backend, MakeBuildList(), eo);
-    AppOptions ao;
-    ao.headless = true;
-    InstallSystems(*engine, ao);
+    auto engine = ProductEngine(*backend);
     engine->LoadSceneNow(engine->Scenes().ByName("Aliens")->index);
     engine->SetDrawThisFrame(false);
     engine->RunFrame();

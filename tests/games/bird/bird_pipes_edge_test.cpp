@@ -3,8 +3,6 @@
 // column, far inside the screen), and one going out stays drawn until it has left at the left.
 #include <gtest/gtest.h>
 
-#include "app/build_list.h"
-#include "app/platform_setup.h"
 #include "games/bird/bird.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/core/engine.h"
@@ -15,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "tests/support/frame_probe.h"
+#include "tests/support/product_engine.h"
 #include "tests/support/sdl_backends.h"
 
 namespace pel::test {
@@ -29,14 +28,7 @@ protected:
         std::string error;
         backend = OpenHeadless(kScreen.x, kScreen.y, error);
         ASSERT_TRUE(backend) << error;
-        EngineOptions eo;
-        eo.fixedDt = 1.0 / 60.0;
-        eo.seeded = true;
-        eo.seed = 3;
-        engine = std::make_unique<Engine>(*backend, MakeBuildList(), eo);
-        AppOptions ao;
-        ao.headless = true;
-        InstallSystems(*engine, ao);
+        engine = ProductEngine(*backend, 3);
         engine->LoadSceneNow(engine->Scenes().ByName("Bird")->index);
         engine->SetDrawThisFrame(false);
         engine->RunFrame();

@@ -20,6 +20,7 @@
 #include "shell/game_panels.h"
 #include "shell/palette.h"
 #include "shell/scene_camera.h"
+#include "shell/sprite_entity.h"
 
 namespace pel {
 
@@ -46,18 +47,6 @@ constexpr glm::vec2 kCapSize{2.3f, 0.9f};
 
 constexpr float kBirdRadius = 0.55f;
 constexpr float kBirdGravityScale = 8.f;   // 20 units/s up, apex 2.5 units above in 0.25 s
-
-Entity& SpriteEntity(SceneBuilder& scene, Entity* parent, const std::string& name, const Sprite& sprite,
-                     glm::vec3 at, glm::vec2 size, int order, bool isTemplate = false) {
-    Entity& e = isTemplate ? scene.Template(name, parent) : scene.Create(name, parent);
-    e.Transform().SetLocalPosition(at);
-    e.Add<SpriteRenderer>([&](SpriteRenderer& r) {
-        r.sprite = sprite;
-        r.size = size;
-        r.sortingOrder = order;
-    });
-    return e;
-}
 
 void BuildBackdrop(SceneBuilder& scene) {
     // Above the sky the camera's background carries its top colour on.

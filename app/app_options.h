@@ -20,6 +20,7 @@ struct AppOptions {
     std::string dataDir;
     std::string screenshot;
     std::string dumpScene;
+    std::string frameTrace;       // a line per presented frame to this file (app/frame_trace.h)
     bool listScenes = false;
     // Settings of the local stand-ins for the platform services.
     std::string consentRegion = "other";   // eea | other

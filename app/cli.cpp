@@ -63,6 +63,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--data-dir", o.dataDir, "Directory of prefs.db, analytics.jsonl and pelmorix.log");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
     app.add_option("--dump-scene", o.dumpScene, "Write the live scene as JSON to FILE at exit");
+    app.add_option("--frame-trace", o.frameTrace,
+                   "Write a line per presented frame to FILE: frame index, scene, time since start, work time, "
+                   "interval (ms)");
     app.add_flag("--list-scenes", o.listScenes, "Print the build list (INDEX NAME PATH) and exit");
     app.add_option("--consent-region", o.consentRegion, "Whether the consent law applies: eea or other")
         ->check(CLI::IsMember({"eea", "other"}));
@@ -145,9 +148,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
             std::fprintf(stderr, "--soak and --thrash are separate runs: give one of them\n");
             return 2;
         }
-        if (o.frames >= 0 || !o.inputFile.empty() || !o.screenshot.empty() || !o.dumpScene.empty()) {
+        if (o.frames >= 0 || !o.inputFile.empty() || !o.screenshot.empty() || !o.dumpScene.empty() ||
+            !o.frameTrace.empty()) {
             std::fprintf(stderr, "--soak and --thrash choose their own frames and input: drop --frames, --input, "
-                                 "--screenshot and --dump-scene\n");
+                                 "--screenshot, --dump-scene and --frame-trace\n");
             return 2;
         }
         o.headless = true;

@@ -4,9 +4,11 @@
 #include <SDL_main.h>
 
 #include "app/app_options.h"
+#include "app/frame_trace.h"
 #include "app/runner.h"
 
 int main(int argc, char* argv[]) {
+    pel::FrameTrace::ProgramStart();  // the origin of --frame-trace's times
     pel::AppOptions options;
     if (auto exit = pel::ParseCommandLine(argc, argv, options)) return *exit;
     return pel::RunApp(options);

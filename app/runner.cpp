@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/build_list.h"
+#include "app/frame_trace.h"
 #include "app/platform_setup.h"
 #include "app/soak_run.h"
 #include "platform/core/dump.h"
@@ -16,6 +17,7 @@
 #include "platform/files/asset_files.h"
 #include "platform/files/data_folder.h"
 #include "platform/input/input_script.h"
+#include "platform/render/render_device.h"
 
 namespace pel {
 
@@ -59,6 +61,15 @@ int RunApp(const AppOptions& o) {
     if (!dataWarning.empty()) Log::Error("{}", dataWarning);
     if (!AssetFolderProblem().empty()) Log::Error("assets not found: {}", AssetFolderProblem());
 
+    auto trace = std::make_unique<FrameTrace>();
+    if (!o.frameTrace.empty()) {
+        std::string error;
+        if (!trace->Open(o.frameTrace, error)) {
+            Log::Error("{}", error);
+            Log::CloseFile();
+            return 1;
+        }
+    }
     auto backend = MakeBackend(o);
     if (!backend) {
         Log::CloseFile();
@@ -75,6 +86,7 @@ int RunApp(const AppOptions& o) {
         InputScript script;
         std::unique_ptr<Backend> backend;
         std::unique_ptr<Engine> engine;
+        std::unique_ptr<FrameTrace> trace;
         int64_t frame = 0;
         int status = 0;
     };
@@ -82,6 +94,7 @@ int RunApp(const AppOptions& o) {
     run->options = o;
     run->script = std::move(script);
     run->backend = std::move(backend);
+    run->trace = std::move(trace);
     run->engine = std::make_unique<Engine>(*run->backend, std::move(list), eo);
     Engine& engine = *run->engine;
     InstallSystems(engine, o);
@@ -99,7 +112,12 @@ int RunApp(const AppOptions& o) {
         const bool last = o.frames >= 0 && run->frame == o.frames - 1;
         engine.SetDrawThisFrame(!run->backend->Headless() || o.quitAfterFirstFrame ||
                                 (last && !o.screenshot.empty()));
+        const auto workStart = FrameTrace::Clock::now();
         engine.RunFrame();
+        if (run->trace->IsOpen())
+            if (const RenderDevice* device = run->backend->Renderer())
+                run->trace->AfterFrame(engine.FrameIndex(), engine.ActiveSceneName(), workStart,
+                                       device->FramesPresented());
         ++run->frame;
         if (o.quitAfterFirstFrame) {
             // For start-up timing (scripts/measure-startup): when the first frame was shown.
@@ -122,6 +140,10 @@ int RunApp(const AppOptions& o) {
         if (!o.dumpScene.empty() && !WriteSceneDump(*run->engine, o.dumpScene)) run->status = 1;
         run->engine.reset();
         run->backend.reset();
+        if (std::string error; !run->trace->Close(error)) {
+            Log::Error("{}", error);
+            run->status = 1;
+        }
         Log::CloseFile();
     };
     RunFrameLoop(*run->backend, std::move(loop));

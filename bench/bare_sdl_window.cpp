@@ -1,7 +1,8 @@
 // The yardstick of start-up time: a bare SDL2 program that opens a window (or, with
 // --headless, a software renderer on a surface), draws one line of text with SDL_ttf,
-// presents the frame once and exits. Built with the benchmarks, used by
-// scripts/measure-startup; not part of the product. The browser build links it as bare.html
+// presents the frame once and exits; with --stay it keeps the window up until it is closed
+// (or sent SIGTERM), for start-up to a settled screen. Built with the benchmarks, used by
+// scripts/measure-startup and scripts/measure-window; not part of the product. The browser build links it as bare.html
 // (scripts/measure-web-startup): a canvas filling the page at the device's pixels, as the
 // product's, and the page told when the frame is drawn.
 #include <SDL.h>
@@ -17,7 +18,11 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
+    bool headless = false, stay = false;
+    for (int i = 1; i < argc; ++i) {
+        headless = headless || std::strcmp(argv[i], "--headless") == 0;
+        stay = stay || std::strcmp(argv[i], "--stay") == 0;
+    }
     if (SDL_Init(headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
         std::fprintf(stderr, "init: %s\n", SDL_GetError());
         return 1;
@@ -62,6 +67,14 @@ int main(int argc, char** argv) {
     EM_ASM(Module["firstFrameMs"] = performance.now());
     return 0;
 #endif
+    std::fflush(stdout);
+    for (SDL_Event e; stay && SDL_WaitEvent(&e) && e.type != SDL_QUIT;) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, texture, nullptr, &dst);
+            SDL_RenderPresent(renderer);
+        }
+    }
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(text);
     TTF_CloseFont(font);

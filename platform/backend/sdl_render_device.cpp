@@ -936,6 +936,7 @@ void SdlRenderDevice::Show() {
     if (!window_) {
         SDL_RenderFlush(renderer_);
         windowValid_ = true;  // the frame is its own picture
+        ++presented_;
         return;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -945,6 +946,7 @@ void SdlRenderDevice::Show() {
     SDL_RenderPresent(renderer_);
     windowValid_ = true;
     ++shows_;
+    ++presented_;
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

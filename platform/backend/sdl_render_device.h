@@ -62,6 +62,8 @@ public:
     void Present() override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     uint64_t TexturesCreated() const override { return texturesCreated_; }
+    // Windowed, FramesShown(); headless, every frame drawn into the surface.
+    uint64_t FramesPresented() const override { return presented_; }
 
     // Name of the SDL render driver in use ("software", "opengl", ...).
     std::string DriverName() const;
@@ -171,6 +173,7 @@ private:
     uint64_t rendered_ = 0;
     uint64_t skipped_ = 0;
     uint64_t shows_ = 0;
+    uint64_t presented_ = 0;
     uint64_t partial_ = 0;
     // Whether drawing inside a clip gives the same pixels there as drawing everything: true for
     // GPU renderers; SDL's software renderer copies clipped rectangles its own way.

@@ -39,9 +39,10 @@ public:
     }
     void DrawLines(const glm::vec2*, int, glm::vec4, float) override {}
     void SetClip(std::optional<ClipRect>) override {}
-    void Present() override {}
+    void Present() override { ++presented_; }
     bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
     uint64_t TexturesCreated() const override { return created_; }
+    uint64_t FramesPresented() const override { return presented_; }
     size_t LiveTextures() const { return sizes_.size(); }
 
     uint64_t frames = 0;
@@ -57,6 +58,7 @@ private:
     glm::ivec2 size_;
     TextureHandle next_ = 1;
     uint64_t created_ = 0;
+    uint64_t presented_ = 0;
     std::unordered_map<TextureHandle, glm::ivec2> sizes_;
 };
 

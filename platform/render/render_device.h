@@ -69,6 +69,9 @@ public:
 
     // Number of textures created since start (text re-rendering shows in benchmarks).
     virtual uint64_t TexturesCreated() const = 0;
+    // Frames put on the screen since start: a new picture shown, or the kept one shown again
+    // after the window lost it. A Present that leaves the screen as it was does not count.
+    virtual uint64_t FramesPresented() const = 0;
 };
 
 }  // namespace pel

@@ -39,7 +39,8 @@ bool FrameTrace::Open(const std::string& path, std::string& error) {
     lines_ = 0;
     failed_ = false;
     if (std::fprintf(file_, "# frame scene time_ms work_ms interval_ms (time from the program's start at %lld us of the wall clock)\n",
-                     startUs) < 0)
+                     startUs) < 0 ||
+        std::fflush(file_) != 0)
         failed_ = true;
     return true;
 }
@@ -53,6 +54,8 @@ void FrameTrace::AfterFrame(int64_t frame, const std::string& scene, Clock::time
     if (std::fprintf(file_, "%lld %s %.3f %.3f %.3f\n", static_cast<long long>(frame), scene.c_str(), since, work,
                      interval) < 0)
         failed_ = true;
+    // Out at once, so a run can be followed while it goes on (scripts/measure-window reads it).
+    if (std::fflush(file_) != 0) failed_ = true;
     ++lines_;
 }
 

@@ -67,7 +67,10 @@ void ExpectConsistent(const Trace& t) {
     }
 }
 
-constexpr const char* kWindowEnv = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy";
+// A real window. The GL driver keeps allocations of its own for the life of the process from a
+// library it loads and unloads at run time (so no suppression can name it): leak checks off
+// for these runs of the sanitizer build.
+constexpr const char* kWindowEnv = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
 
 TEST(FrameTrace, EveryFrameOfAMovingSceneInTheWindowHasItsLine) {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display";

@@ -13,8 +13,8 @@
 
 #include "tests/support/headless.h"
 #include "tests/support/run_program.h"
+#include "tests/support/real_window.h"
 #include "tests/support/scene_dump.h"
-#include "tests/support/sdl_backends.h"
 
 namespace pel::test {
 namespace {
@@ -67,20 +67,29 @@ void ExpectConsistent(const Trace& t) {
     }
 }
 
-// A real window. The GL driver keeps allocations of its own for the life of the process from a
-// library it loads and unloads at run time (so no suppression can name it): leak checks off
-// for these runs of the sanitizer build.
-constexpr const char* kWindowEnv = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+// The program in a real window on an X server of its own (no other test's window takes its
+// focus, which would pause it), run to the end of its --frames; its exit status.
+int RunInWindow(const std::vector<std::string>& args, const std::string& cwd, std::string& err) {
+    RealWindow window;
+    if (!window.Start(args, cwd, "sound:")) {
+        err = window.Error();
+        return -1;
+    }
+    const int status = window.Wait();
+    err = window.Stderr();
+    return status;
+}
 
 TEST(FrameTrace, EveryFrameOfAMovingSceneInTheWindowHasItsLine) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    if (!RealWindow::Available()) GTEST_SKIP() << "no Xvfb or xdotool";
     TempDir dir;
     const std::string file = dir.Path() + "/trace.txt";
     // The gallery moves every frame, so every frame puts a new picture on the screen.
-    ProgramResult r = RunProgramWithEnv(kWindowEnv, {"--scene", "Gallery", "--frames", "40", "--frame-trace", file,
-                                                     "--data-dir", dir.Path()},
-                                        dir.Path());
-    ASSERT_EQ(r.status, 0) << r.err;
+    std::string err;
+    ASSERT_EQ(RunInWindow({"--scene", "Gallery", "--frames", "40", "--frame-trace", file, "--data-dir", dir.Path()},
+                          dir.Path(), err),
+              0)
+        << err;
     const Trace t = ReadTrace(file);
     ExpectConsistent(t);
     ASSERT_EQ(t.lines.size(), 40u) << ReadFile(file);
@@ -93,7 +102,7 @@ TEST(FrameTrace, EveryFrameOfAMovingSceneInTheWindowHasItsLine) {
 }
 
 TEST(FrameTrace, AStillScreenPresentsNothingMore) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    if (!RealWindow::Available()) GTEST_SKIP() << "no Xvfb or xdotool";
     TempDir dir;
     // Lumberman opens on its How to Play panel over drifting clouds; OK closes it, Escape
     // then pauses the game, and from there the picture stays as it is.
@@ -106,12 +115,13 @@ TEST(FrameTrace, AStillScreenPresentsNothingMore) {
     ASSERT_FALSE(ok.empty()) << "no OK button in the dump";
     WriteFile(dir.Path() + "/pause.input", ok + "60 key Escape\n");
     const std::string file = dir.Path() + "/trace.txt";
-    ProgramResult r = RunProgramWithEnv(kWindowEnv, {"--scene", "Lumberman", "--size", "540x960", "--frames", "150",
-                                                     "--input", dir.Path() + "/pause.input", "--frame-trace", file,
-                                                     "--dump-scene", dir.Path() + "/end.json", "--data-dir",
-                                                     dir.Path()},
-                                        dir.Path());
-    ASSERT_EQ(r.status, 0) << r.err;
+    std::string err;
+    ASSERT_EQ(RunInWindow({"--scene", "Lumberman", "--size", "540x960", "--frames", "150", "--input",
+                           dir.Path() + "/pause.input", "--frame-trace", file, "--dump-scene", dir.Path() + "/end.json",
+                           "--data-dir", dir.Path()},
+                          dir.Path(), err),
+              0)
+        << err;
     ASSERT_TRUE(ActiveAt(json::parse(ReadFile(dir.Path() + "/end.json")), "GameCanvas/PausePanel"));
     const Trace t = ReadTrace(file);
     ExpectConsistent(t);
@@ -147,15 +157,22 @@ TEST(FrameTrace, TheFrameThatSwitchesScenesIsTracedUnderTheNewScene) {
     const std::string tap = TapLine(30, AtPath(dump, "MenuCanvas/Games/Tile_Lumberman"));
     ASSERT_FALSE(tap.empty());
     WriteFile(dir.Path() + "/enter.input", tap);
-    // Windowed when there is a display, else on SDL's invisible driver: either way every frame
-    // of the switch is presented in real time.
+    // In a real window when there is an X server to start, else on SDL's invisible driver:
+    // either way every frame of the switch is presented in real time.
     const std::string file = dir.Path() + "/trace.txt";
-    const std::string env = HaveDisplay() ? kWindowEnv : "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
-    ProgramResult r = RunProgramWithEnv(env, {"--size", "540x960", "--frames", "60", "--input", dir.Path() + "/enter.input",
-                                              "--frame-trace", file, "--dump-scene", dir.Path() + "/end.json",
-                                              "--data-dir", dir.Path()},
-                                        dir.Path());
-    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> args{"--size", "540x960", "--frames", "60", "--input", dir.Path() + "/enter.input",
+                                        "--frame-trace", file, "--dump-scene", dir.Path() + "/end.json",
+                                        "--data-dir", dir.Path()};
+    std::string err;
+    int status = -1;
+    if (RealWindow::Available()) {
+        status = RunInWindow(args, dir.Path(), err);
+    } else {
+        ProgramResult r = RunProgramWithEnv("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", args, dir.Path());
+        status = r.status;
+        err = r.err;
+    }
+    ASSERT_EQ(status, 0) << err;
     ASSERT_EQ(json::parse(ReadFile(dir.Path() + "/end.json"))["scene"]["name"], "Lumberman");
     const Trace t = ReadTrace(file);
     ExpectConsistent(t);

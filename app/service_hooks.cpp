@@ -17,12 +17,12 @@ ShellServiceHooks ProductServiceHooks() {
     ShellServiceHooks h;
     h.offerInterstitial = [](std::function<void()> onFinish) {
         if (!AdsManager::Instance) return false;
-        AdsManager::OnInterstitialFinish = std::move(onFinish);
+        AdsManager::appRun.OnInterstitialFinish = std::move(onFinish);
         AdsManager::Instance->ShowInterstitial();
         return true;
     };
     h.showInterstitial = [](std::function<void()> onFinish) {
-        AdsManager::OnInterstitialFinish = std::move(onFinish);
+        AdsManager::appRun.OnInterstitialFinish = std::move(onFinish);
         return AdsManager::Instance && AdsManager::Instance->ShowInterstitial();
     };
     h.customEvent = [](const std::string& name) {
@@ -30,7 +30,7 @@ ShellServiceHooks ProductServiceHooks() {
         AnalyticsController::Instance->CustomEvent(name);
         return true;
     };
-    h.storeBuild = [] { return static_cast<StoreBuild>(AdsManager::mobilePlatform); };
+    h.storeBuild = [] { return static_cast<StoreBuild>(AdsManager::appRun.mobilePlatform); };
     h.menuServices = AddMenuServices;
     h.menuControls = AddPrivacyButton;
     h.privacyChoicesOffered = ConsentController::PrivacyChoicesOffered;

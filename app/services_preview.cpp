@@ -58,7 +58,7 @@ public:
                                 : AnalyticsController::Instance->analyticsInitialized ? "ready"
                                                                                       : "not ready";
         status->text = fmt::format("Consent: {}\nAd manager: {}\nAnalytics: {}",
-                                   StatusName(AdsManager::consentStatus), ads, analytics);
+                                   StatusName(AdsManager::appRun.consentStatus), ads, analytics);
         if (result) result->text = lastResult;
     }
     void DumpFields(FieldSink& out) const override {
@@ -70,7 +70,7 @@ private:
     void ShowInterstitial() {
         if (!AdsManager::Instance) return;
         Ref<ServicesPreviewPanel> self(this);
-        AdsManager::OnInterstitialFinish = [self] {
+        AdsManager::appRun.OnInterstitialFinish = [self] {
             if (self) self->lastResult = "Interstitial finished";
         };
         bool shown = AdsManager::Instance->ShowInterstitial();
@@ -79,7 +79,7 @@ private:
     void PlayRewarded() {
         if (!AdsManager::Instance) return;
         Ref<ServicesPreviewPanel> self(this);
-        AdsManager::OnRewardedVideoFinish = [self](bool completed) {
+        AdsManager::appRun.OnRewardedVideoFinish = [self](bool completed) {
             if (self) self->lastResult = completed ? "Reward earned" : "Rewarded video skipped";
         };
         if (!AdsManager::Instance->PlayRewardedVideo()) lastResult = "No rewarded video ready";

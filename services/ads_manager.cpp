@@ -22,43 +22,20 @@ constexpr const char* kPrimaryInterstitial = "Interstitial_Android";
 constexpr const char* kPrimaryRewarded = "Rewarded_Android";
 }  // namespace
 
-AdsManager::MobilePlatform AdsManager::mobilePlatform = AdsManager::BuildPlatform();
-std::string AdsManager::secondaryAppIDAndroid = kSecondaryAppAndroid;
-std::string AdsManager::secondaryInterstitialIDAndroid = kSecondaryInterstitialAndroid;
-std::string AdsManager::secondaryRewardedIDAndroid = kSecondaryRewardedAndroid;
-std::string AdsManager::secondaryAppIDAmazon = kSecondaryAppAmazon;
-std::string AdsManager::secondaryInterstitialIDAmazon = kSecondaryInterstitialAmazon;
-std::string AdsManager::secondaryRewardedIDAmazon = kSecondaryRewardedAmazon;
-std::string AdsManager::secondaryAppIDChina;
-std::string AdsManager::secondaryInterstitialIDChina;
-std::string AdsManager::secondaryRewardedIDChina;
-bool AdsManager::hideBanner = false;
-BannerPosition AdsManager::bannerPosition = BannerPosition::BottomCenter;
-AdsManager::ConsentStatus AdsManager::consentStatus = AdsManager::ConsentStatus::Undefined;
-std::function<void(bool)> AdsManager::OnRewardedVideoFinish;
-std::function<void()> AdsManager::OnInterstitialFinish;
-std::string AdsManager::testLabSettingKey = kDefaultTestLabSettingKey;
+AdsManager::AppRun::AppRun()
+    : mobilePlatform(BuildPlatform()),
+      secondaryAppIDAndroid(kSecondaryAppAndroid),
+      secondaryInterstitialIDAndroid(kSecondaryInterstitialAndroid),
+      secondaryRewardedIDAndroid(kSecondaryRewardedAndroid),
+      secondaryAppIDAmazon(kSecondaryAppAmazon),
+      secondaryInterstitialIDAmazon(kSecondaryInterstitialAmazon),
+      secondaryRewardedIDAmazon(kSecondaryRewardedAmazon) {}
+
+AdsManager::AppRun AdsManager::appRun;
 
 namespace {
-const bool kStaticsReset = (Engine::RegisterStaticReset([] {
-    AdsManager::Instance.Reset();
-    AdsManager::mobilePlatform = AdsManager::BuildPlatform();
-    AdsManager::secondaryAppIDAndroid = kSecondaryAppAndroid;
-    AdsManager::secondaryInterstitialIDAndroid = kSecondaryInterstitialAndroid;
-    AdsManager::secondaryRewardedIDAndroid = kSecondaryRewardedAndroid;
-    AdsManager::secondaryAppIDAmazon = kSecondaryAppAmazon;
-    AdsManager::secondaryInterstitialIDAmazon = kSecondaryInterstitialAmazon;
-    AdsManager::secondaryRewardedIDAmazon = kSecondaryRewardedAmazon;
-    AdsManager::secondaryAppIDChina.clear();
-    AdsManager::secondaryInterstitialIDChina.clear();
-    AdsManager::secondaryRewardedIDChina.clear();
-    AdsManager::hideBanner = false;
-    AdsManager::bannerPosition = BannerPosition::BottomCenter;
-    AdsManager::consentStatus = AdsManager::ConsentStatus::Undefined;
-    AdsManager::OnRewardedVideoFinish = nullptr;
-    AdsManager::OnInterstitialFinish = nullptr;
-    AdsManager::testLabSettingKey = kDefaultTestLabSettingKey;
-}), true);
+const bool kStaticsReset =
+    (Engine::ResetOnAppStart(AdsManager::appRun), Engine::ResetOnAppStart(AdsManager::Instance), true);
 }  // namespace
 
 AdsManager::MobilePlatform AdsManager::BuildPlatform() {
@@ -116,21 +93,21 @@ void AdsManager::OnCreate() {
     IsReady[PrimaryRewardedID] = false;
     IsReady[PrimaryBannerId] = false;
 
-    switch (mobilePlatform) {
+    switch (appRun.mobilePlatform) {
         case MobilePlatform::GooglePlay:
-            secondaryAppID = secondaryAppIDAndroid;
-            secondaryInterstitialID = secondaryInterstitialIDAndroid;
-            secondaryRewardedID = secondaryRewardedIDAndroid;
+            secondaryAppID = appRun.secondaryAppIDAndroid;
+            secondaryInterstitialID = appRun.secondaryInterstitialIDAndroid;
+            secondaryRewardedID = appRun.secondaryRewardedIDAndroid;
             break;
         case MobilePlatform::Amazon:
-            secondaryAppID = secondaryAppIDAmazon;
-            secondaryInterstitialID = secondaryInterstitialIDAmazon;
-            secondaryRewardedID = secondaryRewardedIDAmazon;
+            secondaryAppID = appRun.secondaryAppIDAmazon;
+            secondaryInterstitialID = appRun.secondaryInterstitialIDAmazon;
+            secondaryRewardedID = appRun.secondaryRewardedIDAmazon;
             break;
         default:
-            secondaryAppID = secondaryAppIDChina;
-            secondaryInterstitialID = secondaryInterstitialIDChina;
-            secondaryRewardedID = secondaryRewardedIDChina;
+            secondaryAppID = appRun.secondaryAppIDChina;
+            secondaryInterstitialID = appRun.secondaryInterstitialIDChina;
+            secondaryRewardedID = appRun.secondaryRewardedIDChina;
             break;
     }
 
@@ -149,7 +126,7 @@ void AdsManager::OnCreate() {
 }
 
 void AdsManager::OnStart() {
-    if (mobilePlatform != MobilePlatform::GooglePlay) return;
+    if (appRun.mobilePlatform != MobilePlatform::GooglePlay) return;
     PassConsentToPrimary();
     Primary().Initialize(gameId, testMode, this);
 }
@@ -174,7 +151,7 @@ void AdsManager::PauseChange(bool paused) {
 // Consent --------------------------------------------------------------------------------------
 
 void AdsManager::PassConsentToSecondary() {
-    switch (consentStatus) {
+    switch (appRun.consentStatus) {
         case ConsentStatus::Accepted: Secondary().UpdateConsentStatus(SecondaryConsentStatus::Accepted, "1.0"); break;
         case ConsentStatus::Denied: Secondary().UpdateConsentStatus(SecondaryConsentStatus::Denied, "1.0"); break;
         case ConsentStatus::Undefined: break;
@@ -182,26 +159,26 @@ void AdsManager::PassConsentToSecondary() {
 }
 
 void AdsManager::PassConsentToPrimary() {
-    if (consentStatus == ConsentStatus::Undefined) return;
+    if (appRun.consentStatus == ConsentStatus::Undefined) return;
     PrimaryMetaData gdpr("gdpr");
-    gdpr.Set("consent", consentStatus == ConsentStatus::Accepted ? "true" : "false");
+    gdpr.Set("consent", appRun.consentStatus == ConsentStatus::Accepted ? "true" : "false");
     Primary().SetMetaData(gdpr);
 }
 
 void AdsManager::PassConsentToNetworks() {
     PassConsentToSecondary();
-    if (mobilePlatform == MobilePlatform::GooglePlay) PassConsentToPrimary();
+    if (appRun.mobilePlatform == MobilePlatform::GooglePlay) PassConsentToPrimary();
 }
 
 // Operations -----------------------------------------------------------------------------------
 
 AdsManager::TestLab AdsManager::QueryTestLab() {
-    if (mobilePlatform == MobilePlatform::Amazon) return TestLab::No;
+    if (appRun.mobilePlatform == MobilePlatform::Amazon) return TestLab::No;
     if (!_testLabStatusFetched) {
         AndroidHost& host = ServiceRegistry::Of(GetEngine()).Host();
         ContentResolver* resolver = host.CurrentActivityContentResolver();
         if (!resolver) return TestLab::QueryFailed;
-        SystemSettingRead read = host.SystemSettingsGetString(*resolver, testLabSettingKey);
+        SystemSettingRead read = host.SystemSettingsGetString(*resolver, appRun.testLabSettingKey);
         if (!read.ok) return TestLab::QueryFailed;
         _isTestLab = read.value.has_value() && *read.value == "true";
         _testLabStatusFetched = true;
@@ -215,7 +192,7 @@ bool AdsManager::ShowInterstitial() {
     if (QueryTestLab() != TestLab::No) return false;
     const double sinceLast = GetTime().RealTimeSinceStart() - static_cast<double>(lastInterstitialTime);
     if (sinceLast < interstitialSkipTime && !doNotSkipInterstitial) return false;
-    if (mobilePlatform != MobilePlatform::Amazon && mobilePlatform != MobilePlatform::China &&
+    if (appRun.mobilePlatform != MobilePlatform::Amazon && appRun.mobilePlatform != MobilePlatform::China &&
         Primary().IsInitialized() && IsReady[PrimaryInterstitialId]) {
         Primary().Show(PrimaryInterstitialId, this);
         return true;
@@ -232,11 +209,11 @@ bool AdsManager::PlayRewardedVideo() {
     switch (QueryTestLab()) {
         case TestLab::QueryFailed: return false;
         case TestLab::Yes:
-            if (auto finish = OnRewardedVideoFinish) finish(true);
+            if (auto finish = appRun.OnRewardedVideoFinish) finish(true);
             return true;
         case TestLab::No: break;
     }
-    if (mobilePlatform != MobilePlatform::Amazon && mobilePlatform != MobilePlatform::China &&
+    if (appRun.mobilePlatform != MobilePlatform::Amazon && appRun.mobilePlatform != MobilePlatform::China &&
         Primary().IsInitialized() && IsReady[PrimaryRewardedID]) {
         Primary().Show(PrimaryRewardedID, this);
         return true;
@@ -257,12 +234,12 @@ bool AdsManager::IsRewardedVideoReady() {
 }
 
 void AdsManager::RequestBanner() {
-    switch (mobilePlatform) {
-        case MobilePlatform::Amazon: hideBanner = false; break;
+    switch (appRun.mobilePlatform) {
+        case MobilePlatform::Amazon: appRun.hideBanner = false; break;
         case MobilePlatform::GooglePlay:
-            hideBanner = false;
+            appRun.hideBanner = false;
             if (Primary().IsInitialized() && Primary().BannerIsLoaded()) {
-                Primary().BannerSetPosition(bannerPosition);
+                Primary().BannerSetPosition(appRun.bannerPosition);
                 Primary().BannerShow(PrimaryBannerId);
             }
             break;
@@ -271,10 +248,10 @@ void AdsManager::RequestBanner() {
 }
 
 void AdsManager::HideBanner() {
-    switch (mobilePlatform) {
-        case MobilePlatform::Amazon: hideBanner = true; break;
+    switch (appRun.mobilePlatform) {
+        case MobilePlatform::Amazon: appRun.hideBanner = true; break;
         case MobilePlatform::GooglePlay:
-            hideBanner = true;
+            appRun.hideBanner = true;
             Primary().BannerHide(false);
             break;
         case MobilePlatform::China: break;
@@ -304,10 +281,10 @@ void AdsManager::OnPrimaryAdsAdLoaded(const std::string& placementId) {
     IsReady[placementId] = true;
     if (placementId == PrimaryBannerId) {
         Log::Info("Banner Loaded");
-        if (hideBanner) {
+        if (appRun.hideBanner) {
             HideBanner();
         } else {
-            Primary().BannerSetPosition(bannerPosition);
+            Primary().BannerSetPosition(appRun.bannerPosition);
             Primary().BannerShow(PrimaryBannerId);
         }
     }
@@ -334,11 +311,11 @@ void AdsManager::OnPrimaryAdsShowComplete(const std::string& placementId, Primar
     Log::Info("Ad Show Complete: {}", placementId);
     if (placementId == PrimaryInterstitialId) {
         lastInterstitialTime = Now();
-        if (auto finish = OnInterstitialFinish) finish();
+        if (auto finish = appRun.OnInterstitialFinish) finish();
         IsReady[placementId] = false;
         Primary().Load(placementId, this);
     } else if (placementId == PrimaryRewardedID) {
-        if (auto finish = OnRewardedVideoFinish) finish(state == PrimaryShowCompletionState::Completed);
+        if (auto finish = appRun.OnRewardedVideoFinish) finish(state == PrimaryShowCompletionState::Completed);
         IsReady[placementId] = false;
         Primary().Load(placementId, this);
     }
@@ -353,7 +330,7 @@ void AdsManager::OnSecondaryInitialised() {
 
 void AdsManager::OnSecondaryAdRewarded(const std::string& placementId) {
     if (placementId != secondaryRewardedID) return;
-    if (auto finish = OnRewardedVideoFinish) finish(true);
+    if (auto finish = appRun.OnRewardedVideoFinish) finish(true);
 }
 
 void AdsManager::OnSecondaryPlacementPrepared(const std::string& placementId, const std::string&) {
@@ -364,7 +341,7 @@ void AdsManager::OnSecondaryAdEnded(const std::string& placementId) {
     Log::Info("Ad finished - placementID {}, is completed view:True", placementId);
     if (placementId == secondaryInterstitialID) {
         lastInterstitialTime = Now();
-        if (auto finish = OnInterstitialFinish) finish();
+        if (auto finish = appRun.OnInterstitialFinish) finish();
         Secondary().LoadAd(placementId);
     } else if (placementId == secondaryRewardedID) {
         Secondary().LoadAd(placementId);
@@ -372,9 +349,9 @@ void AdsManager::OnSecondaryAdEnded(const std::string& placementId) {
 }
 
 void AdsManager::DumpFields(FieldSink& out) const {
-    out.Field("mobilePlatform", PlatformName(mobilePlatform));
-    out.Field("consentStatus", StatusName(consentStatus));
-    out.Field("hideBanner", hideBanner);
+    out.Field("mobilePlatform", PlatformName(appRun.mobilePlatform));
+    out.Field("consentStatus", StatusName(appRun.consentStatus));
+    out.Field("hideBanner", appRun.hideBanner);
     out.Field("doNotSkipInterstitial", doNotSkipInterstitial);
     out.Field("lastInterstitialTime", lastInterstitialTime);
     out.Field("isTestLab", _isTestLab);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/services/android_host.h"
 #include "platform/services/primary_ads.h"
 
 namespace pel {
@@ -27,25 +28,31 @@ public:
     enum class MobilePlatform { GooglePlay = 0, Amazon = 1, China = 2 };
     enum class ConsentStatus { Undefined = 0, Accepted = 1, Denied = 2 };
 
-    // Statics: one copy for the app run (reset at each app start).
+    // What lives for the app run: one copy, put back to these defaults by assignment at each
+    // app start (Engine::ResetOnAppStart). The placeholder account ids are set in the
+    // constructor (ads_manager.cpp), everything else here.
+    struct AppRun {
+        AppRun();
+        MobilePlatform mobilePlatform;  // the store build (PELMORIX_STORE)
+        std::string secondaryAppIDAndroid;
+        std::string secondaryInterstitialIDAndroid;
+        std::string secondaryRewardedIDAndroid;
+        std::string secondaryAppIDAmazon;
+        std::string secondaryInterstitialIDAmazon;
+        std::string secondaryRewardedIDAmazon;
+        std::string secondaryAppIDChina;
+        std::string secondaryInterstitialIDChina;
+        std::string secondaryRewardedIDChina;
+        bool hideBanner = false;
+        BannerPosition bannerPosition = BannerPosition::BottomCenter;
+        ConsentStatus consentStatus = ConsentStatus::Undefined;
+        std::function<void(bool)> OnRewardedVideoFinish;
+        std::function<void()> OnInterstitialFinish;
+        // The system setting that the analytics provider's device test lab sets on its devices.
+        std::string testLabSettingKey = kDefaultTestLabSettingKey;
+    };
+    static AppRun appRun;
     static inline Ref<AdsManager> Instance;
-    static MobilePlatform mobilePlatform;  // the store build (PELMORIX_STORE)
-    static std::string secondaryAppIDAndroid;
-    static std::string secondaryInterstitialIDAndroid;
-    static std::string secondaryRewardedIDAndroid;
-    static std::string secondaryAppIDAmazon;
-    static std::string secondaryInterstitialIDAmazon;
-    static std::string secondaryRewardedIDAmazon;
-    static std::string secondaryAppIDChina;
-    static std::string secondaryInterstitialIDChina;
-    static std::string secondaryRewardedIDChina;
-    static bool hideBanner;
-    static BannerPosition bannerPosition;
-    static ConsentStatus consentStatus;
-    static std::function<void(bool)> OnRewardedVideoFinish;
-    static std::function<void()> OnInterstitialFinish;
-    // The system setting that the analytics provider's device test lab sets on its devices.
-    static std::string testLabSettingKey;
 
     // The store build this program was compiled for.
     static MobilePlatform BuildPlatform();

@@ -7,7 +7,7 @@
 namespace pel {
 
 namespace {
-const bool kStaticsReset = (Engine::RegisterStaticReset([] { AnalyticsController::Instance.Reset(); }), true);
+const bool kStaticsReset = (Engine::ResetOnAppStart(AnalyticsController::Instance), true);
 
 void LogNotReady(const std::string& eventName) {
     Log::Info("Analytics is not initialized, the event {} cannot be reported", eventName);

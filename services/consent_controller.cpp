@@ -10,7 +10,7 @@ void ConsentController::OnCreate() {
 }
 
 void ConsentController::OnStart() {
-    if (AdsManager::mobilePlatform == AdsManager::MobilePlatform::Amazon) {
+    if (AdsManager::appRun.mobilePlatform == AdsManager::MobilePlatform::Amazon) {
         ActivateAdsManager();
         return;
     }
@@ -18,18 +18,18 @@ void ConsentController::OnStart() {
         ShowGdpr();
         return;
     }
-    AdsManager::consentStatus = AdsManager::ConsentStatus::Accepted;
+    AdsManager::appRun.consentStatus = AdsManager::ConsentStatus::Accepted;
     ActivateAdsManager();
 }
 
 void ConsentController::ShowGdpr() {
     switch (ServiceRegistry::Of(GetEngine()).Consent().GetConsentState(ADS_PERSONALIZATION_CONSENT)) {
         case ConsentState::No:
-            AdsManager::consentStatus = AdsManager::ConsentStatus::Denied;
+            AdsManager::appRun.consentStatus = AdsManager::ConsentStatus::Denied;
             ActivateAdsManager();
             break;
         case ConsentState::Yes:
-            AdsManager::consentStatus = AdsManager::ConsentStatus::Accepted;
+            AdsManager::appRun.consentStatus = AdsManager::ConsentStatus::Accepted;
             ActivateAdsManager();
             break;
         case ConsentState::Unknown: ShowDialog(); break;
@@ -52,7 +52,7 @@ void ConsentController::ShowDialog() {
 }
 
 bool ConsentController::PrivacyChoicesOffered(Engine& engine) {
-    return AdsManager::mobilePlatform != AdsManager::MobilePlatform::Amazon &&
+    return AdsManager::appRun.mobilePlatform != AdsManager::MobilePlatform::Amazon &&
            ServiceRegistry::Of(engine).Consent().IsConsentLawApplicable();
 }
 
@@ -69,7 +69,7 @@ void ConsentController::OpenPrivacyChoices(Engine& engine) {
 
 void ConsentController::ApplyStoredAnswer(Engine& engine) {
     ConsentState state = ServiceRegistry::Of(engine).Consent().GetConsentState(ADS_PERSONALIZATION_CONSENT);
-    AdsManager::consentStatus =
+    AdsManager::appRun.consentStatus =
         state == ConsentState::Yes ? AdsManager::ConsentStatus::Accepted : AdsManager::ConsentStatus::Denied;
     // A consent changed later (the privacy button, the settings panel's Privacy row) reaches
     // the running networks at once, not only at the next start.

@@ -1,6 +1,6 @@
 #pragma once
 // Settles the advertising consent before any ad network starts and tells the ad manager
-// through AdsManager::consentStatus: the stored answer, a dialog where the consent law
+// through AdsManager::appRun.consentStatus: the stored answer, a dialog where the consent law
 // applies, or nothing on the Amazon build. Lives only in the first load of the menu scene;
 // the privacy button (ButtonGdpr) reopens its dialog. The settings panel's "Privacy" row
 // reopens the same dialog on any visit (OpenPrivacyChoices), so consent is as easy to
@@ -50,7 +50,7 @@ private:
     void ShowGdpr();
     void OnGdprDialogClosed();
     void ActivateAdsManager();
-    // The stored "Ads" answer into AdsManager::consentStatus, and to the running networks.
+    // The stored "Ads" answer into AdsManager::appRun.consentStatus, and to the running networks.
     static void ApplyStoredAnswer(Engine& engine);
 };
 

@@ -20,7 +20,7 @@ void MiniGameButton::OnStart() {
 
 void MiniGameButton::LoadMiniGame() {
     PlayClick();
-    PanelMenu::startedFromMenu = true;
+    PanelMenu::appRun.startedFromMenu = true;
     shell::ReportEvent("Selected_" + GetEngine().ScenePath(miniGameIndex));
     GetEngine().LoadScene(miniGameIndex);
 }

@@ -8,10 +8,7 @@ namespace pel {
 Ref<MusicKeepLoop> MusicKeepLoop::Instance;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] { MusicKeepLoop::Instance.Reset(); });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(MusicKeepLoop::Instance), true);
 }  // namespace
 
 void MusicKeepLoop::OnCreate() {

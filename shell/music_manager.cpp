@@ -7,10 +7,7 @@ namespace pel {
 Ref<MusicManager> MusicManager::Instance;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] { MusicManager::Instance.Reset(); });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(MusicManager::Instance), true);
 }  // namespace
 
 void MusicManager::OnCreate() {

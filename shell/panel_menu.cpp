@@ -11,19 +11,10 @@
 
 namespace pel {
 
-bool PanelMenu::isRestart = false;
-bool PanelMenu::startedFromMenu = true;
-UtcTime PanelMenu::previousAdTime = UtcTime::MinValue();
+PanelMenu::AppRun PanelMenu::appRun;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] {
-        PanelMenu::isRestart = false;
-        PanelMenu::startedFromMenu = true;
-        PanelMenu::previousAdTime = UtcTime::MinValue();
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(PanelMenu::appRun), true);
 
 constexpr double kAdSpacingSeconds = 60.0;
 }  // namespace
@@ -32,8 +23,8 @@ void PanelMenu::OnCreate() {
     // Keys act in the game only while none of its panels is shown.
     Ref<PanelMenu> self(*this);
     GetInput().SetGameKeyGate(this, [self] { return !self || !self->AnyPanelShown(); });
-    if (!startedFromMenu) {
-        double since = GetTime().UtcNow().SecondsSince(previousAdTime);
+    if (!appRun.startedFromMenu) {
+        double since = GetTime().UtcNow().SecondsSince(appRun.previousAdTime);
         if (since <= kAdSpacingSeconds) return;
     }
     // Sets the finish callback and offers the ad only when the ad manager exists.
@@ -61,8 +52,8 @@ void PanelMenu::OnStart() {
     Wire(tutorialOkButton, &PanelMenu::OnTutorialOkButtonPressed);
     for (auto& b : newGameButtons) Wire(b, &PanelMenu::NewGamePressed);
 
-    isRestart = false;
-    startedFromMenu = false;
+    appRun.isRestart = false;
+    appRun.startedFromMenu = false;
 
     GetTime().SetTargetFrameRate(GetTime().DisplayRefreshRate());
     shell::ReportEvent("Play_" + GetEngine().ActiveSceneName());
@@ -89,7 +80,7 @@ void PanelMenu::PauseChange(bool paused) {
 
 void PanelMenu::OnInterstitialFinish() {
     // Uses nothing but the static, so it stays valid after the scene that set it is gone.
-    if (Engine* engine = Engine::Current()) previousAdTime = engine->GetTime().UtcNow();
+    if (Engine* engine = Engine::Current()) appRun.previousAdTime = engine->GetTime().UtcNow();
 }
 
 void PanelMenu::MenuPressed() {
@@ -110,7 +101,7 @@ void PanelMenu::OnTutorialOkButtonPressed() {
 
 // The reload brings the time scale back to 1 (a restart from the paused pause panel runs).
 void PanelMenu::RestartPressed() {
-    isRestart = true;
+    appRun.isRestart = true;
     Log::Info("restart: {}", GetEngine().ActiveSceneName());
     GetEngine().LoadScene(GetEngine().ActiveSceneIndex());
 }
@@ -142,8 +133,8 @@ bool PanelMenu::AnyPanelShown() const {
 
 void PanelMenu::DumpFields(FieldSink& out) const {
     out.Field("pauseOnMenu", pauseOnMenu);
-    out.Field("isRestart", isRestart);
-    out.Field("startedFromMenu", startedFromMenu);
+    out.Field("isRestart", appRun.isRestart);
+    out.Field("startedFromMenu", appRun.startedFromMenu);
 }
 
 }  // namespace pel

@@ -4,7 +4,7 @@
 // handler and to the click sound, pauses and resumes time, restarts the scene, goes back to the
 // main menu, offers an interstitial on entering the scene and reports that the game is played.
 //
-// Three statics carry information from one scene to the next for the whole app run:
+// Three app-run values (`appRun`) carry information from one scene to the next for the whole run:
 // `isRestart` (set by a restart, read by games on create to skip their tutorial or mode
 // panel), `startedFromMenu` (set by the menu's game buttons; an interstitial is always offered
 // then) and `previousAdTime` (when the last interstitial finished; otherwise an interstitial
@@ -47,10 +47,14 @@ public:
     Ref<Button> tutorialOkButton;  // closes the tutorial
     bool pauseOnMenu = true;
 
-    // One copy for the app run (reset only by an app start).
-    static bool isRestart;
-    static bool startedFromMenu;
-    static UtcTime previousAdTime;
+    // One copy for the app run, put back to these defaults by assignment at each app start
+    // (Engine::ResetOnAppStart).
+    struct AppRun {
+        bool isRestart = false;
+        bool startedFromMenu = true;
+        UtcTime previousAdTime = UtcTime::MinValue();
+    };
+    static AppRun appRun;
 
     // Interstitial pacing.
     void OnCreate() override;

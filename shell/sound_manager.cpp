@@ -7,10 +7,7 @@ namespace pel {
 Ref<SoundManager> SoundManager::Instance;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] { SoundManager::Instance.Reset(); });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(SoundManager::Instance), true);
 }  // namespace
 
 void SoundManager::OnCreate() {

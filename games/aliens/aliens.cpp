@@ -45,7 +45,7 @@ void Aliens::OnCreate() {
     Show(scoreText, false);
     Show(hiScoreText, false);
 
-    if (level != 0 || PanelMenu::isRestart) {
+    if (level != 0 || PanelMenu::appRun.isRestart) {
         Show(alienContainer, true);
         for (auto& a : arrows) Show(a, true);
     } else {

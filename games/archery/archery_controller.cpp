@@ -14,10 +14,7 @@ namespace pel::archery {
 Ref<Archery> Archery::Instance;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] { Archery::Instance = {}; });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(Archery::Instance), true);
 }  // namespace
 
 void Archery::OnCreate() {

@@ -20,10 +20,7 @@ namespace pel {
 Ref<BasketballBall> BasketballBall::Instance;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] { BasketballBall::Instance.Reset(); });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(BasketballBall::Instance), true);
 }  // namespace
 
 const char* GameModeName(BasketballBall::GameMode mode) {
@@ -74,8 +71,8 @@ void BasketballBall::OnCreate() {
     }
     SetBallSprite(look);
 
-    if (!PanelMenu::isRestart && panelMenu && panelMenu->panelMode) panelMenu->panelMode->SetActive(true);
-    PanelMenu::isRestart = false;
+    if (!PanelMenu::appRun.isRestart && panelMenu && panelMenu->panelMode) panelMenu->panelMode->SetActive(true);
+    PanelMenu::appRun.isRestart = false;
 }
 
 void BasketballBall::SelectMode(GameMode mode) {

@@ -29,7 +29,8 @@ void Bird::OnCreate() {
         score->SetText("0");
         score->GetEntity().SetActive(false);
     }
-    if (!PanelMenu::isRestart && panelMenu && panelMenu->panelTutorial) panelMenu->panelTutorial->SetActive(true);
+    if (!PanelMenu::appRun.isRestart && panelMenu && panelMenu->panelTutorial)
+        panelMenu->panelTutorial->SetActive(true);
 }
 
 bool Bird::PanelShown() const {

@@ -22,10 +22,7 @@ namespace pel::bricks {
 Ref<BricksSpawner> BricksSpawner::Instance;
 
 namespace {
-const bool kResetRegistered = [] {
-    Engine::RegisterStaticReset([] { BricksSpawner::Instance.Reset(); });
-    return true;
-}();
+const bool kResetRegistered = (Engine::ResetOnAppStart(BricksSpawner::Instance), true);
 
 // Half the width of a box collider in world units along x: its size times its entity's and
 // that entity's parent's x scale.

@@ -10,19 +10,10 @@
 
 namespace pel {
 
-float JumpyCat::worldWidth = 10.f;
-float JumpyCat::worldHeight = 22.f;
-bool JumpyCat::backgroundLeft = true;
+JumpyCat::AppRun JumpyCat::appRun;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] {
-        JumpyCat::worldWidth = 10.f;
-        JumpyCat::worldHeight = 22.f;
-        JumpyCat::backgroundLeft = true;
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(JumpyCat::appRun), true);
 }  // namespace
 
 void JumpyCat::OnCreate() {
@@ -33,10 +24,11 @@ void JumpyCat::OnCreate() {
 void JumpyCat::OnStart() {
     rb = GetEntity().Get<Rigidbody2D>();
     defaultScale = Transform().LocalScale();
-    if (Camera* cam = Camera::Main()) worldWidth = cam->orthographicSize * cam->PlayAreaAspect() + 1.f;
+    if (Camera* cam = Camera::Main()) appRun.worldWidth = cam->orthographicSize * cam->PlayAreaAspect() + 1.f;
     if (background)
-        background->Transform().SetLocalScale(backgroundLeft ? glm::vec3(1.f, 1.f, 1.f) : glm::vec3(-1.f, 1.f, 1.f));
-    backgroundLeft = !backgroundLeft;
+        background->Transform().SetLocalScale(appRun.backgroundLeft ? glm::vec3(1.f, 1.f, 1.f)
+                                                                    : glm::vec3(-1.f, 1.f, 1.f));
+    appRun.backgroundLeft = !appRun.backgroundLeft;
 }
 
 void JumpyCat::FrameTick() {
@@ -64,16 +56,16 @@ void JumpyCat::FrameTick() {
 
     // Wrap-around at the sides of the play area (they move when the window is resized); the
     // body keeps its velocity.
-    if (Camera* cam = Camera::Main()) worldWidth = cam->orthographicSize * cam->PlayAreaAspect() + 1.f;
+    if (Camera* cam = Camera::Main()) appRun.worldWidth = cam->orthographicSize * cam->PlayAreaAspect() + 1.f;
     glm::vec3 p = Transform().WorldPosition();
-    if (p.x > worldWidth)
-        Transform().SetWorldPosition({-worldWidth, p.y, p.z});
-    else if (p.x < -worldWidth)
-        Transform().SetWorldPosition({worldWidth, p.y, p.z});
+    if (p.x > appRun.worldWidth)
+        Transform().SetWorldPosition({-appRun.worldWidth, p.y, p.z});
+    else if (p.x < -appRun.worldWidth)
+        Transform().SetWorldPosition({appRun.worldWidth, p.y, p.z});
 
     // Fallen too far below the camera.
     if (Camera* cam = Camera::Main()) {
-        if (Transform().WorldPosition().y - cam->Transform().WorldPosition().y < -worldHeight) OnGameOver();
+        if (Transform().WorldPosition().y - cam->Transform().WorldPosition().y < -appRun.worldHeight) OnGameOver();
     }
 }
 
@@ -118,9 +110,9 @@ void JumpyCat::DumpFields(FieldSink& out) const {
     out.Field("movement", movement);
     out.Field("timeScale", _timeScale);
     out.Field("clocksCollected", _clocksCollected);
-    out.Field("worldWidth", worldWidth);
-    out.Field("worldHeight", worldHeight);
-    out.Field("backgroundLeft", backgroundLeft);
+    out.Field("worldWidth", appRun.worldWidth);
+    out.Field("worldHeight", appRun.worldHeight);
+    out.Field("backgroundLeft", appRun.backgroundLeft);
 }
 
 }  // namespace pel

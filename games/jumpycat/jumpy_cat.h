@@ -28,10 +28,16 @@ public:
     // Set by the scene.
     float movementSpeed = 10.f;               // horizontal speed while steering
 
-    // Half the visible width plus one unit, from the first start on (10 before it).
-    static float worldWidth;
-    // How far below the camera the cat may fall; the platforms are recycled at the same depth.
-    static float worldHeight;
+    // One copy for the app run, put back to these defaults by assignment at each app start.
+    struct AppRun {
+        // Half the visible width plus one unit, from the first start on (10 before it).
+        float worldWidth = 10.f;
+        // How far below the camera the cat may fall; the platforms are recycled at the same depth.
+        float worldHeight = 22.f;
+        // True at program start; flips at every scene start (the backdrop's mirror image).
+        bool backgroundLeft = true;
+    };
+    static AppRun appRun;
 
     Ref<PanelMenu> panelMenu;
     Ref<Label> scoreText;
@@ -41,8 +47,6 @@ public:
     Ref<AudioSource> gameOverSound;
     Ref<AudioSource> gameMusic;
     Ref<Entity> background;                   // mirrored on every second scene start
-    // True at program start; flips at every scene start.
-    static bool backgroundLeft;
     Ref<Animator> animator;
     Ref<AudioSource> rocketCollectedSound;
     Ref<AudioSource> clockCollectedSound;

@@ -4,7 +4,7 @@
 // [minY, maxY], at a random x in [-levelWidth, levelWidth], of a random kind, mirrored about
 // half the time; from the 11th platform on, 2 in 98 carry a pickup (rocket or clock) above
 // them. Every frame it looks at the lowest platform only: once it is more than
-// JumpyCat::worldHeight below the camera it goes (scoring its point unless it broke, which
+// JumpyCat::appRun.worldHeight below the camera it goes (scoring its point unless it broke, which
 // scored already), and when fewer than 20 are left the column is topped up again from where
 // the last platform was placed. It is topped up too whenever the cat comes within reach of its
 // top (kTopUpReach), so the climb never ends on a last platform: a column whose top platforms

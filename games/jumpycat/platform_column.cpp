@@ -20,7 +20,7 @@ PlannedPlatform DrawPlatform(Random& random, ColumnCursor& cursor, ColumnSteps& 
     return p;
 }
 
-bool LeavesBelowCamera(float platformY, float cameraY) { return platformY - cameraY < -JumpyCat::worldHeight; }
+bool LeavesBelowCamera(float platformY, float cameraY) { return platformY - cameraY < -JumpyCat::appRun.worldHeight; }
 
 bool CatNearColumnTop(float columnTop, float catY) { return columnTop - catY < kTopUpReach; }
 

@@ -14,10 +14,7 @@ namespace pel {
 bool Lumberman::shownLumberManTutorial = false;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] { Lumberman::shownLumberManTutorial = false; });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(Lumberman::shownLumberManTutorial), true);
 }  // namespace
 
 void Lumberman::OnCreate() {
@@ -27,7 +24,7 @@ void Lumberman::OnCreate() {
     if (!Chunks.empty() && Chunks[0] && firstSpot)
         Chunks[0]->Transform().SetWorldPosition(firstSpot->Transform().WorldPosition());
     PlayWoodcutter("LumbermanIdle");
-    PanelMenu::isRestart = false;
+    PanelMenu::appRun.isRestart = false;
     timer = 3.5f;
     if (!shownLumberManTutorial) {
         if (panelMenu && panelMenu->panelTutorial) panelMenu->panelTutorial->SetActive(true);

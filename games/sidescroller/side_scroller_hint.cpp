@@ -10,10 +10,7 @@ namespace pel::sidescroller {
 bool ControlsHint::keyboardUsed = false;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] { ControlsHint::keyboardUsed = false; });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(ControlsHint::keyboardUsed), true);
 }  // namespace
 
 void ControlsHint::OnCreate() { Show(); }

@@ -16,10 +16,7 @@ namespace pel {
 Ref<SortIt> SortIt::Instance;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] { SortIt::Instance.Reset(); });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(SortIt::Instance), true);
 
 // Stored levels 2 and up, row (level - 1) mod 7.
 constexpr SortIt::Shape kShapes[] = {{7, 5}, {8, 5}, {9, 7}, {10, 7}, {10, 8}, {11, 9}, {12, 10}};
@@ -61,7 +58,7 @@ void SortIt::OnCreate() {
 
     if (undoButton) undoButton->AddListener([this] { OnUndoButtonPressed(); });
     if (skipLevelButton) skipLevelButton->AddListener([this] { OnSkipLevelButtonPressed(); });
-    if (PanelMenu::startedFromMenu && panelMenu && panelMenu->panelMode) panelMenu->panelMode->SetActive(true);
+    if (PanelMenu::appRun.startedFromMenu && panelMenu && panelMenu->panelMode) panelMenu->panelMode->SetActive(true);
     if (standardButton) standardButton->AddListener([this] { OnStandardButtonPressed(); });
     if (arcadeButton) arcadeButton->AddListener([this] { OnArcadeButtonPressed(); });
 }
@@ -179,7 +176,7 @@ void SortIt::OnVideoFinish(bool completed) {
 }
 
 void SortIt::OnInterstitialFinish() {
-    if (Engine* engine = Engine::Current()) PanelMenu::previousAdTime = engine->GetTime().UtcNow();
+    if (Engine* engine = Engine::Current()) PanelMenu::appRun.previousAdTime = engine->GetTime().UtcNow();
 }
 
 void SortIt::OnStandardButtonPressed() {

@@ -12,10 +12,7 @@ namespace pel {
 int SortItBall::animationsCount = 0;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] { SortItBall::animationsCount = 0; });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(SortItBall::animationsCount), true);
 
 constexpr float kLegSpeed = 15.f;  // legs per second of game time
 

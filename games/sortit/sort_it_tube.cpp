@@ -15,10 +15,7 @@ namespace pel {
 Ref<SortItTube> SortItTube::ActiveTube;
 
 namespace {
-[[maybe_unused]] const bool kReset = [] {
-    Engine::RegisterStaticReset([] { SortItTube::ActiveTube.Reset(); });
-    return true;
-}();
+[[maybe_unused]] const bool kReset = (Engine::ResetOnAppStart(SortItTube::ActiveTube), true);
 
 constexpr float kStagger = 0.05f;   // seconds between the balls of one move
 constexpr float kGlideRate = 12.f;  // fraction of the remaining way per second

@@ -193,6 +193,13 @@ public:
     // Whole-program statics that a fresh app run starts from (games register resets).
     static void RegisterStaticReset(std::function<void()> reset);
     static void ResetStatics();
+    // Puts `value` back to a fresh T at every app start, by assignment: app-run state kept in one
+    // struct whose member initialisers (or constructor) are its defaults, written once; an
+    // `Instance` Ref empties.
+    template <typename T>
+    static void ResetOnAppStart(T& value) {
+        RegisterStaticReset([&value] { value = T{}; });
+    }
 
 private:
     struct Invocation {

@@ -32,8 +32,8 @@ class AdsManagerTest : public ServicesTest {
 protected:
     void BootWith(Platform platform, Consent consent = Consent::Accepted, std::function<void(AdsManager&)> init = {}) {
         Boot(ManagerScenes(std::move(init)), [&] {
-            AdsManager::mobilePlatform = platform;
-            AdsManager::consentStatus = consent;
+            AdsManager::appRun.mobilePlatform = platform;
+            AdsManager::appRun.consentStatus = consent;
         });
         Step();  // OnStart
         ASSERT_TRUE(AdsManager::Instance);
@@ -52,8 +52,8 @@ protected:
     int interstitialFinishes = 0;
     std::vector<bool> rewardedFinishes;
     void WatchCallbacks() {
-        AdsManager::OnInterstitialFinish = [this] { ++interstitialFinishes; };
-        AdsManager::OnRewardedVideoFinish = [this](bool completed) { rewardedFinishes.push_back(completed); };
+        AdsManager::appRun.OnInterstitialFinish = [this] { ++interstitialFinishes; };
+        AdsManager::appRun.OnRewardedVideoFinish = [this](bool completed) { rewardedFinishes.push_back(completed); };
     }
 };
 
@@ -185,17 +185,18 @@ TEST_F(AdsManagerTest, IdentifiersHaveTheDocumentedForms) {
     const AdsManager& m = Manager();
     const char* digits = "0123456789";
     EXPECT_TRUE(AllOf(m.gameId, 0, 7, digits));
-    for (const std::string* id : {&AdsManager::secondaryAppIDAndroid, &AdsManager::secondaryAppIDAmazon})
+    const AdsManager::AppRun& run = AdsManager::appRun;
+    for (const std::string* id : {&run.secondaryAppIDAndroid, &run.secondaryAppIDAmazon})
         EXPECT_TRUE(AllOf(*id, 0, 24, "0123456789abcdef")) << *id;
-    for (const std::string* id : {&AdsManager::secondaryInterstitialIDAndroid, &AdsManager::secondaryInterstitialIDAmazon})
+    for (const std::string* id : {&run.secondaryInterstitialIDAndroid, &run.secondaryInterstitialIDAmazon})
         EXPECT_TRUE(StartsWith(*id, "INTERSTITIAL_ANDROID-") && AllOf(*id, 21, 7, digits)) << *id;
-    for (const std::string* id : {&AdsManager::secondaryRewardedIDAndroid, &AdsManager::secondaryRewardedIDAmazon})
+    for (const std::string* id : {&run.secondaryRewardedIDAndroid, &run.secondaryRewardedIDAmazon})
         EXPECT_TRUE(StartsWith(*id, "REWARDED_ANDROID-") && AllOf(*id, 17, 7, digits)) << *id;
     EXPECT_EQ(m.PrimaryInterstitialId, "Interstitial_Android");
     EXPECT_EQ(m.PrimaryRewardedID, "Rewarded_Android");
     EXPECT_EQ(m.PrimaryBannerId, "Banner_Android");
-    EXPECT_TRUE(AdsManager::secondaryAppIDChina.empty() && AdsManager::secondaryInterstitialIDChina.empty() &&
-                AdsManager::secondaryRewardedIDChina.empty());
+    EXPECT_TRUE(run.secondaryAppIDChina.empty() && run.secondaryInterstitialIDChina.empty() &&
+                run.secondaryRewardedIDChina.empty());
     EXPECT_EQ(m.IsReady.size(), 3u);
     for (const auto& [id, ready] : m.IsReady) EXPECT_FALSE(ready) << id;
 }
@@ -325,7 +326,7 @@ TEST_F(AdsManagerTest, BannerLoadedAfterHideBannerStaysHidden) {
     BootWith(Platform::GooglePlay, Consent::Accepted, [](AdsManager& m) { m.BannerEnabled = true; });
     primary->initialized = true;
     Manager().HideBanner();
-    EXPECT_TRUE(AdsManager::hideBanner);
+    EXPECT_TRUE(AdsManager::appRun.hideBanner);
     log.calls.clear();
     primary->bannerLoaded = true;
     primary->loadListener = &Manager();
@@ -338,10 +339,10 @@ TEST_F(AdsManagerTest, BannerLoadedAfterHideBannerStaysHidden) {
 TEST_F(AdsManagerTest, BannerRequestedBeforeLoadShowsOnLoadAtBottomCentre) {
     BootWith(Platform::GooglePlay, Consent::Accepted, [](AdsManager& m) { m.BannerEnabled = true; });
     primary->initialized = true;
-    AdsManager::hideBanner = true;
+    AdsManager::appRun.hideBanner = true;
     log.calls.clear();
     Manager().RequestBanner();
-    EXPECT_FALSE(AdsManager::hideBanner);
+    EXPECT_FALSE(AdsManager::appRun.hideBanner);
     EXPECT_TRUE(log.calls.empty()) << "nothing loaded yet: only the flag";
     primary->bannerLoaded = true;
     Manager().OnPrimaryAdsAdLoaded("Banner_Android");
@@ -358,13 +359,13 @@ TEST_F(AdsManagerTest, BannerCallsByStoreBuild) {
         BootWith(p);
         primary->initialized = true;
         primary->bannerLoaded = true;
-        AdsManager::hideBanner = false;
+        AdsManager::appRun.hideBanner = false;
         log.calls.clear();
         Manager().HideBanner();
-        EXPECT_EQ(AdsManager::hideBanner, p == Platform::Amazon) << PlatformName(p);
-        AdsManager::hideBanner = true;
+        EXPECT_EQ(AdsManager::appRun.hideBanner, p == Platform::Amazon) << PlatformName(p);
+        AdsManager::appRun.hideBanner = true;
         Manager().RequestBanner();
-        EXPECT_EQ(AdsManager::hideBanner, p != Platform::Amazon) << PlatformName(p);
+        EXPECT_EQ(AdsManager::appRun.hideBanner, p != Platform::Amazon) << PlatformName(p);
         EXPECT_TRUE(log.calls.empty()) << PlatformName(p) << ": the banner belongs to the Google Play build";
     }
 }
@@ -375,7 +376,7 @@ TEST_F(AdsManagerTest, FinishedInterstitialUpdatesTimeThenCallsBackThenReloads) 
     BootWith(Platform::GooglePlay);
     PrimaryLoaded({"Interstitial_Android"});
     float seenTime = -1.f;
-    AdsManager::OnInterstitialFinish = [&] { seenTime = AdsManager::Instance->lastInterstitialTime; };
+    AdsManager::appRun.OnInterstitialFinish = [&] { seenTime = AdsManager::Instance->lastInterstitialTime; };
     ASSERT_TRUE(Manager().ShowInterstitial());
     StepSeconds(3);
     log.calls.clear();

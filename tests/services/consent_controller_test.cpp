@@ -41,7 +41,7 @@ protected:
     void BootMenu(Platform platform = Platform::GooglePlay, bool lawApplies = true,
                   ConsentState stored = ConsentState::Unknown) {
         Boot(ConsentScenes(), [&] {
-            AdsManager::mobilePlatform = platform;
+            AdsManager::appRun.mobilePlatform = platform;
             consent->lawApplies = lawApplies;
             consent->stored = stored;
         });
@@ -78,11 +78,11 @@ TEST_P(FirstStart, DialogComesFirstAndTheToggleDecides) {
     EXPECT_NE(d.privacyPolicies[1].find("ads"), std::string::npos);
     EXPECT_FALSE(NetworksTouched()) << "no ad network starts before the dialog closes";
     EXPECT_FALSE(ManagerEntity()->ActiveSelf());
-    EXPECT_EQ(AdsManager::consentStatus, Status::Undefined);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Undefined);
 
     consent->Close(toggleOn);
     const Status expected = toggleOn ? Status::Accepted : Status::Denied;
-    EXPECT_EQ(AdsManager::consentStatus, expected);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, expected);
     EXPECT_TRUE(ManagerEntity()->ActiveSelf());
     Step();
     const std::vector<std::string> starting{
@@ -104,7 +104,7 @@ TEST_F(ConsentTest, ClosingWithTheSectionUnansweredCountsAsDenied) {
     consent->visible = false;
     consent->stored = ConsentState::Unknown;
     consent->closed();
-    EXPECT_EQ(AdsManager::consentStatus, Status::Denied);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Denied);
 }
 
 struct StoredCase {
@@ -119,7 +119,7 @@ TEST_P(StoredAnswer, SettlesAtOnceWithoutADialog) {
     BootMenu(Platform::GooglePlay, true, GetParam().stored);
     Step();
     EXPECT_EQ(log.Count("consent.ShowDialog"), 0);
-    EXPECT_EQ(AdsManager::consentStatus, GetParam().status);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, GetParam().status);
     EXPECT_TRUE(ManagerEntity()->ActiveSelf());
     EXPECT_TRUE(AdsManager::Instance);
 }
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(States, StoredAnswer,
 TEST_F(ConsentTest, OutsideAConsentRegionEveryoneHasAccepted) {
     BootMenu(Platform::GooglePlay, false);
     Step();
-    EXPECT_EQ(AdsManager::consentStatus, Status::Accepted);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Accepted);
     EXPECT_TRUE(log.Starting("consent.GetConsentState").empty());
     EXPECT_EQ(log.Count("consent.ShowDialog"), 0);
     EXPECT_TRUE(ManagerEntity()->ActiveSelf());
@@ -142,7 +142,7 @@ TEST_F(ConsentTest, AmazonBuildSkipsConsentAndStartsTheManagerAtOnce) {
     BootMenu(Platform::Amazon, true);
     Step();
     EXPECT_TRUE(log.Starting("consent.").empty());
-    EXPECT_EQ(AdsManager::consentStatus, Status::Undefined);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Undefined);
     EXPECT_TRUE(ManagerEntity()->ActiveSelf());
     EXPECT_TRUE(log.Has("secondary.Initialize a71d03e5c94b28f6d1e7092c"));
     EXPECT_TRUE(log.Starting("secondary.UpdateConsentStatus").empty());
@@ -232,7 +232,7 @@ TEST_F(ConsentTest, ChangedConsentIsPassedToBothNetworksWhenTheDialogCloses) {
     log.calls.clear();
     engine->FindComponent<ConsentController>()->ShowDialog();
     consent->Close(false);
-    EXPECT_EQ(AdsManager::consentStatus, Status::Denied);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Denied);
     std::vector<std::string> network;
     for (const auto& c : log.calls)
         if (c.rfind("primary.", 0) == 0 || c.rfind("secondary.", 0) == 0) network.push_back(c);
@@ -288,7 +288,7 @@ TEST_F(ShippedKitConsent, PressesOnTheDialogAnswerAndALaterStartReadsTheStoredNo
     Step(2);
     EXPECT_FALSE(Dialog().Visible());
     EXPECT_FALSE(engine->InBackground());
-    EXPECT_EQ(AdsManager::consentStatus, Status::Denied);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Denied);
     EXPECT_TRUE(log.Has("secondary.UpdateConsentStatus Denied 1.0"));
     EXPECT_TRUE(std::filesystem::exists(data->Path() + "/consent.db"));
 
@@ -301,7 +301,7 @@ TEST_F(ShippedKitConsent, PressesOnTheDialogAnswerAndALaterStartReadsTheStoredNo
     EXPECT_TRUE(Dialog().Visible());
     TapDialog("Panel/Close");
     Step(2);
-    EXPECT_EQ(AdsManager::consentStatus, Status::Accepted);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Accepted);
     EXPECT_EQ(log.Starting("secondary.UpdateConsentStatus"),
               std::vector<std::string>{"secondary.UpdateConsentStatus Accepted 1.0"});
     EXPECT_TRUE(log.Has("primary.SetMetaData gdpr consent=true"));
@@ -311,13 +311,13 @@ TEST_F(ShippedKitConsent, PressesOnTheDialogAnswerAndALaterStartReadsTheStoredNo
     ASSERT_FALSE(Dialog().Toggle(0));
     TapDialog("Panel/Close");
     Step(2);
-    ASSERT_EQ(AdsManager::consentStatus, Status::Denied);
+    ASSERT_EQ(AdsManager::appRun.consentStatus, Status::Denied);
 
     log.calls.clear();
     BootWithShippedKit();
     Step(2);
     EXPECT_FALSE(Dialog().Visible());
-    EXPECT_EQ(AdsManager::consentStatus, Status::Denied);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Denied);
     EXPECT_TRUE(log.Has("secondary.UpdateConsentStatus Denied 1.0"));
 }
 

@@ -98,12 +98,12 @@ TEST_P(FirstStartInRegion, DialogFirstNoNetworkUntilItClosesThenTheToggleDecides
     EXPECT_FALSE(NetworksStarted());
     EXPECT_FALSE(AdsManager::Instance);
     EXPECT_FALSE(ManagerEntity()->ActiveSelf());
-    EXPECT_EQ(AdsManager::consentStatus, Status::Undefined);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Undefined);
     EXPECT_FALSE(Logged("Primary ads initialization complete."));
 
     AnswerDialog(on);
     EXPECT_FALSE(Dialog().Visible());
-    EXPECT_EQ(AdsManager::consentStatus, on ? Status::Accepted : Status::Denied);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, on ? Status::Accepted : Status::Denied);
     ASSERT_TRUE(AdsManager::Instance);
     EXPECT_TRUE(ManagerEntity()->ActiveSelf());
     EXPECT_TRUE(Services().PrimaryAds().IsInitialized());
@@ -117,12 +117,12 @@ INSTANTIATE_TEST_SUITE_P(Toggle, FirstStartInRegion, ::testing::Values(true, fal
 TEST_F(MenuServices, StoredAnswerSettlesAtOnceOnTheNextStart) {
     StartMenu(true);
     AnswerDialog(false);
-    ASSERT_EQ(AdsManager::consentStatus, Status::Denied);
+    ASSERT_EQ(AdsManager::appRun.consentStatus, Status::Denied);
 
     Restart(0);
     Step(2);
     EXPECT_FALSE(Dialog().Visible());
-    EXPECT_EQ(AdsManager::consentStatus, Status::Denied);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Denied);
     EXPECT_TRUE(AdsManager::Instance);
     EXPECT_TRUE(PrivacyShown()) << "the answer can still be changed";
     StepSeconds(0.5);
@@ -132,7 +132,7 @@ TEST_F(MenuServices, StoredAnswerSettlesAtOnceOnTheNextStart) {
 TEST_F(MenuServices, OutsideAConsentRegionAcceptedAtOnceAndNoPrivacyButton) {
     StartMenu(false);
     EXPECT_FALSE(Dialog().Visible());
-    EXPECT_EQ(AdsManager::consentStatus, Status::Accepted);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Accepted);
     EXPECT_TRUE(AdsManager::Instance);
     ASSERT_NE(Find("PrivacyButton"), nullptr);
     EXPECT_FALSE(PrivacyShown());
@@ -167,7 +167,7 @@ TEST_F(MenuServices, PrivacyButtonWorksOnTheFirstVisitOnlyAndTheServicesStayOne)
     Step(2);
     EXPECT_FALSE(Dialog().Visible());
     EXPECT_FALSE(engine->InBackground());
-    EXPECT_EQ(AdsManager::consentStatus, Status::Accepted);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Accepted);
 }
 
 // The back button on the privacy dialog closes the dialog (its answer stored, as Close does)
@@ -179,7 +179,7 @@ TEST_F(MenuServices, EscapeClosesThePrivacyDialogAndReachesNothingBeneath) {
     EXPECT_FALSE(Dialog().Visible());
     EXPECT_FALSE(engine->QuitRequested()) << "the menu's back key did not hear it";
     StepSeconds(0.5);
-    EXPECT_EQ(AdsManager::consentStatus, Status::Accepted) << "the toggle's state, as on Close";
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Accepted) << "the toggle's state, as on Close";
     EXPECT_TRUE(NetworksStarted());
     KeyTap(Key::Escape);
     EXPECT_TRUE(engine->QuitRequested()) << "with the dialog gone the menu has the key";

@@ -32,7 +32,7 @@ class PrivacyRowTest : public ServicesTest {
 protected:
     void BootMenu(Platform platform, bool lawApplies, ConsentState stored = ConsentState::Yes) {
         Boot(MenuAndAGame(), [&] {
-            AdsManager::mobilePlatform = platform;
+            AdsManager::appRun.mobilePlatform = platform;
             consent->lawApplies = lawApplies;
             consent->stored = stored;
         });
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, PrivacyRowWhere,
 TEST_F(PrivacyRowTest, OnALaterVisitTheRowReopensTheDialogAndAChangeReachesBothNetworksAtOnce) {
     BootMenu(Platform::GooglePlay, true, ConsentState::Yes);
     ASSERT_TRUE(AdsManager::Instance);
-    ASSERT_EQ(AdsManager::consentStatus, Status::Accepted);
+    ASSERT_EQ(AdsManager::appRun.consentStatus, Status::Accepted);
     engine->LoadSceneNow(2);
     Step();
     engine->LoadSceneNow(1);
@@ -114,14 +114,14 @@ TEST_F(PrivacyRowTest, OnALaterVisitTheRowReopensTheDialogAndAChangeReachesBothN
     EXPECT_EQ(log.Count("consent.ShowDialog"), 1) << "one dialog while one is up";
 
     consent->Close(false);
-    EXPECT_EQ(AdsManager::consentStatus, Status::Denied);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Denied);
     EXPECT_EQ(NetworkCalls(), (std::vector<std::string>{"secondary.UpdateConsentStatus Denied 1.0",
                                                         "primary.SetMetaData gdpr consent=false"}));
 
     log.calls.clear();
     TapOn("PrivacyRow");
     consent->Close(true);
-    EXPECT_EQ(AdsManager::consentStatus, Status::Accepted);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Accepted);
     EXPECT_EQ(NetworkCalls(), (std::vector<std::string>{"secondary.UpdateConsentStatus Accepted 1.0",
                                                         "primary.SetMetaData gdpr consent=true"}));
 }
@@ -130,13 +130,13 @@ TEST_F(PrivacyRowTest, OnALaterVisitTheRowReopensTheDialogAndAChangeReachesBothN
 TEST_F(PrivacyRowTest, OnTheFirstVisitTheRowGoesThroughTheConsentController) {
     BootMenu(Platform::GooglePlay, true, ConsentState::No);
     ASSERT_NE(engine->FindComponent<ConsentController>(), nullptr);
-    ASSERT_EQ(AdsManager::consentStatus, Status::Denied);
+    ASSERT_EQ(AdsManager::appRun.consentStatus, Status::Denied);
     log.calls.clear();
     TapOn("SettingsButton");
     TapOn("PrivacyRow");
     ASSERT_EQ(log.Count("consent.ShowDialog"), 1);
     consent->Close(true);
-    EXPECT_EQ(AdsManager::consentStatus, Status::Accepted);
+    EXPECT_EQ(AdsManager::appRun.consentStatus, Status::Accepted);
     EXPECT_EQ(NetworkCalls(), (std::vector<std::string>{"secondary.UpdateConsentStatus Accepted 1.0",
                                                         "primary.SetMetaData gdpr consent=true"}));
 }

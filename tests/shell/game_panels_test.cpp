@@ -101,7 +101,7 @@ TEST_F(GamePanelsTest, PauseResumeRestartAndMainMenuByTouch) {
     Open(built.gameOverPanel);
     TapButton(built.restartButton);
     EXPECT_EQ(engine->ActiveSceneIndex(), 1);
-    EXPECT_TRUE(PanelMenu::isRestart) << "until the new scene's controller starts";
+    EXPECT_TRUE(PanelMenu::appRun.isRestart) << "until the new scene's controller starts";
     Step(2);
     Open(built.gameOverPanel);
     TapButton(built.mainMenuButton);

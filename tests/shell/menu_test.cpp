@@ -20,7 +20,7 @@ namespace {
 std::vector<bool> fromMenuOnCreate;
 class FromMenuProbe : public Component {
 public:
-    void OnCreate() override { fromMenuOnCreate.push_back(PanelMenu::startedFromMenu); }
+    void OnCreate() override { fromMenuOnCreate.push_back(PanelMenu::appRun.startedFromMenu); }
 };
 
 // The games with a big tile on the menu.
@@ -84,7 +84,7 @@ TEST_F(MenuTest, TappingATileClicksReportsThePathAndLoadsTheGameFromTheMenu) {
     const GameRecord& game = *MenuGames().front();
     auto* click = SoundManager::Instance->clickSound.Get();
     ASSERT_FALSE(click->IsPlaying());
-    PanelMenu::startedFromMenu = false;
+    PanelMenu::appRun.startedFromMenu = false;
     TapOn(("Tile_" + game.tile.label).c_str());
     EXPECT_EQ(engine->ActiveSceneIndex(), game.sceneIndex);
     ASSERT_EQ(fromMenuOnCreate.size(), 1u);

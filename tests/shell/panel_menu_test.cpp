@@ -23,7 +23,7 @@ std::vector<SeenOnCreate> seen;
 
 class FlagProbe : public Component {
 public:
-    void OnCreate() override { seen.push_back({PanelMenu::isRestart, PanelMenu::startedFromMenu}); }
+    void OnCreate() override { seen.push_back({PanelMenu::appRun.isRestart, PanelMenu::appRun.startedFromMenu}); }
 };
 
 Button& MakeButton(SceneBuilder& s, Entity& canvas, const char* name, glm::vec2 at) {
@@ -124,8 +124,8 @@ protected:
 TEST_F(PanelMenuTest, FlagsFollowTheTableThroughAWholeRun) {
     StartScenes();
     // App start.
-    EXPECT_TRUE(PanelMenu::startedFromMenu);
-    EXPECT_FALSE(PanelMenu::isRestart);
+    EXPECT_TRUE(PanelMenu::appRun.startedFromMenu);
+    EXPECT_FALSE(PanelMenu::appRun.isRestart);
 
     struct Row {
         const char* action;     // a button to click, in the scene on screen
@@ -154,16 +154,16 @@ TEST_F(PanelMenuTest, FlagsFollowTheTableThroughAWholeRun) {
         EXPECT_EQ(services.offers - offers, row.offered ? 1u : 0u) << row.action;
         if (row.offered) services.FinishInterstitial();
         Step();  // the game scene's PanelMenu starts and clears both
-        EXPECT_FALSE(PanelMenu::isRestart) << row.action;
-        EXPECT_FALSE(PanelMenu::startedFromMenu) << row.action;
+        EXPECT_FALSE(PanelMenu::appRun.isRestart) << row.action;
+        EXPECT_FALSE(PanelMenu::appRun.startedFromMenu) << row.action;
     }
     // Main menu leaves both as they were.
-    PanelMenu::isRestart = true;
+    PanelMenu::appRun.isRestart = true;
     Find("PausePanel")->SetActive(true);
     ClickAndLoad("MainMenu");
     EXPECT_EQ(engine->ActiveSceneIndex(), 0);
-    EXPECT_TRUE(PanelMenu::isRestart);
-    EXPECT_FALSE(PanelMenu::startedFromMenu);
+    EXPECT_TRUE(PanelMenu::appRun.isRestart);
+    EXPECT_FALSE(PanelMenu::appRun.startedFromMenu);
     Step();  // the menu's buttons are wired on their start
     // A menu game button sets startedFromMenu and leaves isRestart.
     ClickAndLoad("PlayGame");
@@ -180,7 +180,7 @@ TEST_F(PanelMenuTest, RestartOffersAnAdOnlyMoreThanSixtySecondsAfterTheLastOneFi
     };
     for (Case c : {Case{60.0, false}, Case{60.5, true}, Case{10.0, false}, Case{3600.0, true}}) {
         services.offers = 0;
-        PanelMenu::previousAdTime = UtcNextFrame().AddSeconds(-c.secondsSinceFinish);
+        PanelMenu::appRun.previousAdTime = UtcNextFrame().AddSeconds(-c.secondsSinceFinish);
         Panels()->RestartPressed();
         Step();
         EXPECT_EQ(services.offers, c.offered ? 1u : 0u) << c.secondsSinceFinish << " s";
@@ -190,7 +190,7 @@ TEST_F(PanelMenuTest, RestartOffersAnAdOnlyMoreThanSixtySecondsAfterTheLastOneFi
 
 TEST_F(PanelMenuTest, EnteringFromTheMenuAlwaysOffersAnAd) {
     StartScenes(0);
-    PanelMenu::previousAdTime = UtcNextFrame().AddSeconds(-10.0);
+    PanelMenu::appRun.previousAdTime = UtcNextFrame().AddSeconds(-10.0);
     ClickAndLoad("PlayGame");
     EXPECT_EQ(services.offers, 1u);
     EXPECT_TRUE(services.onFinish) << "the finish callback was handed over with the offer";
@@ -198,7 +198,7 @@ TEST_F(PanelMenuTest, EnteringFromTheMenuAlwaysOffersAnAd) {
 
 TEST_F(PanelMenuTest, EveryRestartOffersAnAdWhileNoInterstitialEverFinished) {
     StartScenes(1);
-    EXPECT_EQ(PanelMenu::previousAdTime, UtcTime::MinValue());
+    EXPECT_EQ(PanelMenu::appRun.previousAdTime, UtcTime::MinValue());
     for (int i = 0; i < 3; ++i) {
         services.offers = 0;
         Panels()->RestartPressed();
@@ -206,7 +206,7 @@ TEST_F(PanelMenuTest, EveryRestartOffersAnAdWhileNoInterstitialEverFinished) {
         EXPECT_EQ(services.offers, 1u) << "restart " << i;
     }
     // Offered and refused: the time does not move.
-    EXPECT_EQ(PanelMenu::previousAdTime, UtcTime::MinValue());
+    EXPECT_EQ(PanelMenu::appRun.previousAdTime, UtcTime::MinValue());
 }
 
 TEST_F(PanelMenuTest, FinishedInterstitialStampsTheTimeEvenAfterItsSceneIsGone) {
@@ -217,7 +217,7 @@ TEST_F(PanelMenuTest, FinishedInterstitialStampsTheTimeEvenAfterItsSceneIsGone) 
     ClickAndLoad("MainMenu");  // the scene that registered the callback is gone
     Step(30);
     services.FinishInterstitial();
-    EXPECT_EQ(PanelMenu::previousAdTime, engine->GetTime().UtcNow());
+    EXPECT_EQ(PanelMenu::appRun.previousAdTime, engine->GetTime().UtcNow());
 }
 
 TEST_F(PanelMenuTest, WithoutAnAdManagerNoAdIsOfferedAndNoCallbackIsSet) {
@@ -303,7 +303,7 @@ TEST_F(PanelMenuTest, ASceneWithNothingSetStartsAndReportsPlay) {
     StartScenes(2);
     Step(3);
     EXPECT_FALSE(Logged("[error]"));
-    EXPECT_FALSE(PanelMenu::startedFromMenu);
+    EXPECT_FALSE(PanelMenu::appRun.startedFromMenu);
     ASSERT_FALSE(services.events.empty());
     EXPECT_EQ(services.events.back(), "Play_Bare") << "the scene's name";
 }

@@ -22,14 +22,14 @@ TEST_F(ShellServicesTest, AbsentServicesAreSkipped) {
     ASSERT_FALSE(AdsManager::Instance);
     bool finished = false;
     EXPECT_FALSE(shell::OfferInterstitial([&] { finished = true; }));
-    EXPECT_FALSE(AdsManager::OnInterstitialFinish) << "no callback is set without an ad manager";
+    EXPECT_FALSE(AdsManager::appRun.OnInterstitialFinish) << "no callback is set without an ad manager";
     EXPECT_FALSE(shell::ReportEvent("Play_Menu"));
     EXPECT_FALSE(finished);
 }
 
 TEST_F(ShellServicesTest, StoreLinksFollowTheAdManagersStoreBuild) {
     Start(Empty());
-    const auto saved = AdsManager::mobilePlatform;
+    const auto saved = AdsManager::appRun.mobilePlatform;
     struct Case {
         AdsManager::MobilePlatform platform;
         const char* rate;
@@ -37,13 +37,13 @@ TEST_F(ShellServicesTest, StoreLinksFollowTheAdManagersStoreBuild) {
     for (Case c : {Case{AdsManager::MobilePlatform::Amazon, "amzn://apps/android?p=com.brintago.pelmorix"},
                    Case{AdsManager::MobilePlatform::China, "market://details?id=com.brintago.pelmorix"},
                    Case{AdsManager::MobilePlatform::GooglePlay, "market://details?id=com.brintago.pelmorix"}}) {
-        AdsManager::mobilePlatform = c.platform;
+        AdsManager::appRun.mobilePlatform = c.platform;
         backend.openedUrls.clear();
         PanelMenu::ShowRateUs();
         ASSERT_EQ(backend.openedUrls.size(), 1u);
         EXPECT_EQ(backend.openedUrls[0], c.rate);
     }
-    AdsManager::mobilePlatform = saved;
+    AdsManager::appRun.mobilePlatform = saved;
 }
 
 }  // namespace

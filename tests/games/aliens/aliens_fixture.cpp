@@ -9,7 +9,7 @@ Aliens& AliensFixture::Load(int32_t level, bool restart, std::optional<int32_t> 
     if (!engine) Start(kScene);
     Store().SetInt(Aliens::kLevelKey, level);
     if (ships) Store().SetInt(Aliens::kShipsKey, *ships);
-    PanelMenu::isRestart = restart;
+    PanelMenu::appRun.isRestart = restart;
     engine->LoadSceneNow(kScene);
     Step();
     return Game();

@@ -200,7 +200,7 @@ TEST_F(BasketballTest, RestartSkipsTheModePanelAndNewGameShowsIt) {
     Step(3);
     EXPECT_FALSE(Find("ModePanel")->ActiveSelf());
     EXPECT_FALSE(Find("TutorialPanel")->ActiveSelf());
-    EXPECT_FALSE(PanelMenu::isRestart);
+    EXPECT_FALSE(PanelMenu::appRun.isRestart);
     EXPECT_EQ(Ball().gameMode, Mode::standard);
     EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.f);  // the pause menu had stopped time
     StepSeconds(1.0);

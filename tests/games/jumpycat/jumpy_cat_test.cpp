@@ -178,14 +178,14 @@ TEST_F(JumpyCatTest, AClockIsCountedAndGoneAndOtherTriggersAreIgnored) {
 
 TEST_F(JumpyCatTest, LeavingOneSideBringsTheCatBackAtTheOtherWithItsVelocity) {
     JumpyCat& cat = StartGame();
-    EXPECT_FLOAT_EQ(JumpyCat::worldWidth, 10.f * 1080.f / 1920.f + 1.f) << "half the view plus one";
+    EXPECT_FLOAT_EQ(JumpyCat::appRun.worldWidth, 10.f * 1080.f / 1920.f + 1.f) << "half the view plus one";
     struct Case {
         float x;
         float touch;
         float landsAt;
     };
-    for (Case c : {Case{JumpyCat::worldWidth - 0.02f, 1000.f, -JumpyCat::worldWidth},
-                   Case{-JumpyCat::worldWidth + 0.02f, 80.f, JumpyCat::worldWidth}}) {
+    for (Case c : {Case{JumpyCat::appRun.worldWidth - 0.02f, 1000.f, -JumpyCat::appRun.worldWidth},
+                   Case{-JumpyCat::appRun.worldWidth + 0.02f, 80.f, JumpyCat::appRun.worldWidth}}) {
         Body().SetGravityScale(0.f);
         Body().SetLinearDrag(0.f);
         Press(c.touch, 900.f);
@@ -205,7 +205,7 @@ TEST_F(JumpyCatTest, LeavingOneSideBringsTheCatBackAtTheOtherWithItsVelocity) {
         EXPECT_FLOAT_EQ(Body().Velocity().y, 6.f) << "the wrap leaves the velocity alone";
         Step(2);
         EXPECT_FLOAT_EQ(Body().Velocity().y, 6.f);
-        EXPECT_LT(std::abs(CatPosition().x), JumpyCat::worldWidth) << "moving on inward";
+        EXPECT_LT(std::abs(CatPosition().x), JumpyCat::appRun.worldWidth) << "moving on inward";
         Release(c.touch, 900.f);
         Step();
     }
@@ -222,11 +222,11 @@ TEST_F(JumpyCatTest, TheFallCheckMeasuresFromTheCameraNotFromThePlatforms) {
     Body().SetGravityScale(0.f);
     Body().SetVelocity({0.f, 0.f});
     Find("Cat")->Transform().SetWorldPosition({0.f, groundY + 0.6f, 0.f});
-    SetCameraY(groundY + 0.6f + JumpyCat::worldHeight - 0.1f);
+    SetCameraY(groundY + 0.6f + JumpyCat::appRun.worldHeight - 0.1f);
     Cat().SetEnabled(true);
     Step();
     EXPECT_FALSE(GameOver()) << "21.9 below the camera";
-    SetCameraY(groundY + 0.6f + JumpyCat::worldHeight + 0.1f);
+    SetCameraY(groundY + 0.6f + JumpyCat::appRun.worldHeight + 0.1f);
     Step();
     EXPECT_TRUE(GameOver()) << "22.1 below the camera, standing on a platform";
     EXPECT_EQ(Text(cat.gameOverScore), "Your Score " + std::to_string(cat.blocksJumped));
@@ -279,7 +279,7 @@ TEST_F(JumpyCatTest, GameOverPlaysItsSoundStopsTheMusicAndFreezesTheCat) {
 TEST_F(JumpyCatTest, TheBackdropIsMirroredOnEverySecondStartAndARestartResetsTheGame) {
     JumpyCat& cat = StartGame();
     EXPECT_FLOAT_EQ(cat.background->Transform().LocalScale().x, 1.f);
-    EXPECT_FALSE(JumpyCat::backgroundLeft);
+    EXPECT_FALSE(JumpyCat::appRun.backgroundLeft);
     cat.blocksJumped = 20;
     DropPickupOnCat("Clock");
     StepPhysics();

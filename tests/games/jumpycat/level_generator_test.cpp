@@ -101,7 +101,7 @@ TEST_F(LevelGeneratorTest, OnePlatformGoesPerFrameOnceMoreThanTwentyTwoBelowTheC
     Ref<Platform> second = g.platforms[1];
     const float y0 = lowest->Transform().WorldPosition().y;
     // Just within reach: nothing goes.
-    SetCameraY(y0 + JumpyCat::worldHeight - 0.05f);
+    SetCameraY(y0 + JumpyCat::appRun.worldHeight - 0.05f);
     Step(3);
     EXPECT_EQ(g.platforms.size(), 200u);
     EXPECT_TRUE(lowest);

@@ -298,7 +298,7 @@ TEST_F(LumbermanTest, TutorialShowsOnTheFirstEntryOnlyAndRestartsPlayOnWithTheSa
     EXPECT_FALSE(first);
     EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.f);
     EXPECT_FALSE(again.panelMenu->panelTutorial->ActiveSelf()) << "once per run";
-    EXPECT_FALSE(PanelMenu::isRestart);
+    EXPECT_FALSE(PanelMenu::appRun.isRestart);
     EXPECT_EQ(MusicKeepLoop::Instance.Get(), music.Get());
     EXPECT_GE(music->GetEntity().Get<AudioSource>()->Time(), played);
     engine->LoadScene(0);

@@ -42,7 +42,7 @@ protected:
     void Open(int level = 0, bool fromMenu = false) {
         Start(Scenes(), 0);
         if (level != kKeepLevel) engine->GetPrefs().SetInt(SortIt::kLevelKey, level);
-        PanelMenu::startedFromMenu = fromMenu;
+        PanelMenu::appRun.startedFromMenu = fromMenu;
         engine->LoadSceneNow(kScene);
         Step();
     }

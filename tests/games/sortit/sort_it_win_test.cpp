@@ -107,10 +107,10 @@ protected:
         registry.SetPrimaryAds(std::move(p));
         registry.SetSecondaryAds(std::make_unique<FakeSecondaryAds>(calls));
         registry.SetHost(std::make_unique<FakeHost>(calls));
-        AdsManager::mobilePlatform = AdsManager::MobilePlatform::GooglePlay;
+        AdsManager::appRun.mobilePlatform = AdsManager::MobilePlatform::GooglePlay;
         engine->CreateEntity("AdsManager").Add<AdsManager>();
         engine->GetPrefs().SetInt(SortIt::kLevelKey, level);
-        PanelMenu::startedFromMenu = false;
+        PanelMenu::appRun.startedFromMenu = false;
         engine->LoadSceneNow(kScene);
         Step();
     }
@@ -137,10 +137,10 @@ TEST_F(SortItSkipTest, ASkipThatShowsAnAdReloadsTheSceneAtTheNextLevel) {
     EXPECT_EQ(engine->GetPrefs().GetInt(SortIt::kLevelKey), 4);
     EXPECT_TRUE(engine->SceneLoadPending());
     // The interstitial's end, whenever it comes, only stamps the time of the last ad.
-    ASSERT_TRUE(AdsManager::OnInterstitialFinish);
-    PanelMenu::previousAdTime = UtcTime::MinValue();
-    AdsManager::OnInterstitialFinish();
-    EXPECT_EQ(PanelMenu::previousAdTime, engine->GetTime().UtcNow());
+    ASSERT_TRUE(AdsManager::appRun.OnInterstitialFinish);
+    PanelMenu::appRun.previousAdTime = UtcTime::MinValue();
+    AdsManager::appRun.OnInterstitialFinish();
+    EXPECT_EQ(PanelMenu::appRun.previousAdTime, engine->GetTime().UtcNow());
 
     Step();
     ASSERT_TRUE(SortIt::Instance);
@@ -154,10 +154,10 @@ TEST_F(SortItSkipTest, ASkipThatShowsNoAdChangesNothing) {
     OpenWithAds(3);
     SortIt* before = &Game();
     const Board board = Colors();
-    AdsManager::OnInterstitialFinish = nullptr;
+    AdsManager::appRun.OnInterstitialFinish = nullptr;
     TapButton("SkipButton");
     Step(3);
-    EXPECT_TRUE(AdsManager::OnInterstitialFinish) << "the button asked the ad manager";
+    EXPECT_TRUE(AdsManager::appRun.OnInterstitialFinish) << "the button asked the ad manager";
     EXPECT_EQ(Shows(), 0);
     EXPECT_FALSE(Logged("Level skipped"));
     EXPECT_EQ(engine->GetPrefs().GetInt(SortIt::kLevelKey), 3);

@@ -13,6 +13,7 @@ import { GamePage, PHONE, entities, find, launch, serve, sleep, until } from './
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const buildDir = path.resolve(process.argv[2] || path.join(root, 'build-web'));
 const shots = path.join(buildDir, 'test-shots');
+const DATA_FOLDER = '/libsdl/Pelmorix';  // SDL's per-user folder in the browser, in IndexedDB
 const MAX_TRANSFER = 4 * 1000 * 1000;  // bytes, gzip, the whole page at its first load
 
 // Mean colour of a box of a screenshot (x, y from the top-left, device pixels).
@@ -185,6 +186,10 @@ const steps = [
     await chop(t.game, safeSide(await t.game.dump()));
     const line = await t.game.entity('GameOverPanel/BestLine', 30000);
     expect(line.text === 'HI SCORE 3', `after the reload the best line reads "${line.text}"`);
+    // The analytics file lives in the same stored folder: the entry before the reload is kept.
+    const events = await t.game.eval(`FS.readFile('${DATA_FOLDER}/analytics.jsonl', { encoding: 'utf8' })`);
+    const entered = events.split('\n').filter((l) => l.includes('"Selected_scenes/Lumberman"')).length;
+    expect(entered === 2, `analytics.jsonl holds ${entered} entries of Lumberman, not the 2 of both page loads`);
   }],
 
   ['turned to landscape the page follows: the play area is centred with the backdrop beside it', async (t) => {

@@ -212,6 +212,47 @@ const steps = [
     expect(left.some((v) => v > 40) && right.some((v) => v > 40), `dark edges: left ${left.map(Math.round)}, right ${right.map(Math.round)}`);
     expect(left.every((v, i) => Math.abs(v - right[i]) < 40), `edges differ: ${left.map(Math.round)} / ${right.map(Math.round)}`);
   }],
+
+  ['the side scroller by touch: one thumb holds a run while the other taps jump', async (t) => {
+    await t.page.setViewport(PHONE);
+    await until('the canvas upright', async () => { const c = await t.game.canvas(); return c.height > c.width; }, 20000);
+    const menu = await t.game.entity('GameOverPanel/MainMenuButton');
+    await t.game.tapRect(menu.screenRect);
+    await until('the menu', async () => (await t.game.dump()).scene.name === 'Menu', 20000);
+    await sleep(600);  // presses in a scene's first moments are not taken
+    const tile = await t.game.entity('Tile_Side Scroller');
+    await t.game.tapRect(tile.screenRect);
+    // An advert may come first: closed once its close button shows.
+    await until('the side scroller, no advert over it', async () => {
+      const d = await t.game.dump();
+      const close = find(d, 'AdvertOverlay/Close');
+      if (close?.activeInHierarchy) await t.game.tapRect(close.screenRect);
+      return d.scene.name === 'SideScroller' && !find(d, 'AdvertOverlay/Caption')?.activeInHierarchy;
+    }, 30000);
+    const hint = await t.game.entity('Hint');
+    expect(hint.text.startsWith('Hold'), `the hint on a phone reads "${hint.text}"`);
+    // Two fingers through the browser's own touch events (CSS pixels from the top-left).
+    const c = await t.game.canvas();
+    const css = (rect) => ({ x: (rect.x + rect.width / 2) * c.cssWidth / c.width,
+      y: (c.height - (rect.y + rect.height / 2)) * c.cssHeight / c.height });
+    const run = css((await t.game.entity('RunRight')).screenRect);
+    const jump = css((await t.game.entity('JumpButton')).screenRect);
+    const hero = async () => { const d = await t.game.dump(); return { at: find(d, 'Hero').position, jump: find(d, 'Hero').fields.Jump }; };
+    const start = await hero();
+    // touchStart lists every finger down, touchEnd the fingers that lift.
+    const touch = (type, points) => t.game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await touch('touchStart', [{ ...run, id: 1 }]);
+    await until('running right', async () => (await hero()).jump.horizontalInput === 1, 10000);
+    await touch('touchStart', [{ ...run, id: 1 }, { ...jump, id: 2 }]);
+    await sleep(60);
+    await touch('touchEnd', [{ ...jump, id: 2 }]);
+    const up = await until('in the air, still running', async () => {
+      const h = await hero();
+      return h.at[1] > start.at[1] + 1 && h.jump.horizontalInput === 1 ? h : null;
+    }, 10000);
+    await touch('touchEnd', [{ ...run, id: 1 }]);
+    expect(up.at[0] > start.at[0] + 0.5, `ran from x ${start.at[0]} to ${up.at[0]}`);
+  }],
 ];
 
 async function main() {

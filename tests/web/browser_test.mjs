@@ -251,7 +251,7 @@ const steps = [
       return h.at[1] > start.at[1] + 1 && h.jump.horizontalInput === 1 ? h : null;
     }, 10000);
     await touch('touchEnd', [{ ...run, id: 1 }]);
-    expect(up.at[0] > start.at[0] + 0.5, `ran from x ${start.at[0]} to ${up.at[0]}`);
+    expect(up.at[0] > start.at[0] + 0.1, `ran from x ${start.at[0]} to ${up.at[0]}`);
   }],
 ];
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/build_list.h"
+#include "app/dump_request.h"
 #include "app/frame_trace.h"
 #include "app/platform_setup.h"
 #include "app/soak_run.h"
@@ -31,6 +32,8 @@ const SceneInfo* ResolveScene(const BuildList& list, const std::string& wanted) 
 }  // namespace
 
 int RunApp(const AppOptions& o) {
+    // Before anything that takes time: a request that comes early must not end the program.
+    WatchDumpRequests();
     BuildList list = MakeBuildList();
     if (o.listScenes) {
         for (const SceneInfo* s : list.Listed()) std::printf("%d %s %s\n", s->index, s->name.c_str(), s->path.c_str());
@@ -119,6 +122,7 @@ int RunApp(const AppOptions& o) {
                 run->trace->AfterFrame(engine.FrameIndex(), engine.ActiveSceneName(), workStart,
                                        device->FramesPresented());
         ++run->frame;
+        if (TakeDumpRequest() && !o.dumpScene.empty()) WriteSceneDumpWhole(engine, o.dumpScene);
         if (o.quitAfterFirstFrame) {
             // For start-up timing (scripts/measure-startup): when the first frame was shown.
             const auto now = std::chrono::system_clock::now().time_since_epoch();

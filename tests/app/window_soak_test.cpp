@@ -76,12 +76,17 @@ TEST_P(WindowSoak, AStreamOfRealClicksAndKeysEndsInOrder) {
         // The window may go while the stream runs (a quit): xdotool then fails, and so be it.
         player.XdotoolOnce(Events(r, player.Window(), kChunk));
     }
-    player.Wait(0.5);
-    if (!player.Running()) {
-        ExpectCleanEnd(player, player.Quit(), "quit at the end");
-        ASSERT_TRUE(player.Start(args, error)) << error;
+    // The last scene, once the stream is all read: a dump asked for after another was written
+    // comes from a frame that polled every event sent before. An Escape late in the stream may
+    // still quit the program meanwhile; then it starts again.
+    nlohmann::json s;
+    for (int attempt = 0; attempt < 5 && s.empty(); ++attempt) {
+        if (!player.Running()) {
+            ExpectCleanEnd(player, player.Quit(), "quit at the end");
+            ASSERT_TRUE(player.Start(args, error)) << error;
+        }
+        if (!player.SceneIfRunning().empty()) s = player.SceneIfRunning();
     }
-    const nlohmann::json s = player.Scene();
     ASSERT_TRUE(s.contains("scene")) << s.dump().substr(0, 200);
     const int index = s["scene"].value("index", -1);
     EXPECT_GE(index, 0);

@@ -301,13 +301,16 @@ bool WindowPlayer::XdotoolOnce(const std::string& words) {
 }
 
 nlohmann::json WindowPlayer::Scene() {
+    nlohmann::json s = SceneIfRunning();
+    if (s.empty()) ADD_FAILURE() << "no scene: the program is gone (status " << status_ << "): " << Stderr();
+    return s;
+}
+
+nlohmann::json WindowPlayer::SceneIfRunning() {
     const std::string path = DumpPath();
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::filesystem::remove(path);
-        if (!Running()) {
-            ADD_FAILURE() << "the program is gone (status " << status_ << "): " << Stderr();
-            return nlohmann::json::object();
-        }
+        if (!Running()) return nlohmann::json::object();
         kill(pid_, SIGUSR1);
         // Written at the end of the frame the request arrives in; a loaded machine may be slow.
         const auto end = Clock::now() + std::chrono::seconds(30);
@@ -316,7 +319,7 @@ nlohmann::json WindowPlayer::Scene() {
                 nlohmann::json j = nlohmann::json::parse(ReadFile(path), nullptr, false);
                 if (!j.is_discarded()) return j;
             }
-            if (!Running()) break;
+            if (!Running()) return nlohmann::json::object();
             Sleep(0.02);
         }
     }

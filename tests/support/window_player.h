@@ -63,6 +63,8 @@ public:
     const std::string& Window() const { return window_; }
 
     nlohmann::json Scene() override;
+    // The scene now, or an empty object (and no test failure) when the program has ended.
+    nlohmann::json SceneIfRunning();
     void Click(glm::vec2 at) override;
     void QuickClicks(glm::vec2 at, int count) override;
     void Drag(glm::vec2 from, glm::vec2 to, double holdSeconds) override;

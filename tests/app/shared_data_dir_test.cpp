@@ -148,5 +148,44 @@ TEST(SharedDataDir, AReadOnlyDataDirectoryIsReadAndSaysSoInOneLine) {
         EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
 }
 
+// A disk too full for the stores' companion files (a file-size limit the -shm file runs into
+// stands in for it): both stores are still read, so the stored level is played and the stored
+// consent answer keeps the dialog away. The dump goes through a pipe, which the limit spares.
+TEST(SharedDataDir, ADiskTooFullToWriteStillReadsBothStores) {
+    TempDir dir;
+    const std::string data = dir.Path() + "/data";
+    {
+        Prefs p;
+        ASSERT_TRUE(p.Open(data));
+        p.SetInt("SortItLevel", 6);
+        ConsentStore c;
+        c.Open(data);
+        c.Set("Ads", ConsentState::Yes);
+    }
+    const std::string dump = dir.Path() + "/dump.json";
+    auto r = RunProgramShell("mkfifo dump.fifo && { cat dump.fifo > dump.json & } && ulimit -f 8 && trap '' XFSZ &&",
+                             "",
+                             {"--headless", "--scene", "SortIt", "--frames", "5", "--consent-region", "eea",
+                              "--data-dir", data, "--dump-scene", "dump.fifo"},
+                             dir.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json j;
+    for (int i = 0; i < 500 && j.is_null(); ++i) {
+        j = nlohmann::json::parse(ReadFile(dump), nullptr, false);
+        if (j.is_discarded()) j = nullptr;
+        if (j.is_null()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(j.is_null()) << ReadFile(dump);
+    const auto* level = FindEntity(j["entities"], "LevelText");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ((*level)["text"], "Level 7");
+    const auto* dialog = FindEntity(j["entities"], "ConsentDialog");
+    EXPECT_TRUE(!dialog || !(*dialog)["activeInHierarchy"].get<bool>()) << "the stored answer is used: no dialog";
+    EXPECT_NE(r.err.find("[error] consent store " + data + "/consent.db cannot be written"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("[error] preference store " + data + "/prefs.db cannot be written"), std::string::npos)
+        << r.err;
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -9,28 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/store_links.h"
+#include "tests/support/dump_find.h"
 #include "tests/support/headless.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scene_dump.h"
 #include "tests/support/sdl_backends.h"
 
 namespace pel::test {
 namespace {
-
-const nlohmann::json* FindEntity(const nlohmann::json& list, const std::string& name) {
-    for (auto& e : list) {
-        if (e["name"] == name) return &e;
-        if (e.contains("children"))
-            if (auto* f = FindEntity(e["children"], name)) return f;
-    }
-    return nullptr;
-}
-
-// "X Y" of the middle of an entity's on-screen rectangle.
-std::string Middle(const nlohmann::json& e) {
-    const auto& r = e["screenRect"];
-    return std::to_string(r["x"].get<double>() + r["width"].get<double>() / 2) + " " +
-           std::to_string(r["y"].get<double>() + r["height"].get<double>() / 2);
-}
 
 TEST(Links, HeadlessTapsOnRateUsAndMoreGamesLogTheLinksAndStartNoProgram) {
     TempDir dir;
@@ -45,13 +31,12 @@ TEST(Links, HeadlessTapsOnRateUsAndMoreGamesLogTheLinksAndStartNoProgram) {
                         dir.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     const auto menu = nlohmann::json::parse(ReadFile(dir.Path() + "/menu.json"));
-    const auto* settings = FindEntity(menu["entities"], "SettingsButton");
-    const auto* rate = FindEntity(menu["entities"], "RateUsButton");
-    const auto* more = FindEntity(menu["entities"], "MoreGamesButton");
+    const auto* settings = FindNamed(menu["entities"], "SettingsButton");
+    const auto* rate = FindNamed(menu["entities"], "RateUsButton");
+    const auto* more = FindNamed(menu["entities"], "MoreGamesButton");
     ASSERT_TRUE(settings && rate && more);
     // The settings panel, then each link button; the panel stays open after a link.
-    WriteFile(dir.Path() + "/taps.input", "5 tap " + Middle(*settings) + "\n60 tap " + Middle(*rate) + "\n90 tap " +
-                                              Middle(*more) + "\n");
+    WriteFile(dir.Path() + "/taps.input", TapLine(5, settings) + TapLine(60, rate) + TapLine(90, more));
     r = RunProgram({"--headless", "--frames", "120", "--data-dir", dir.Path(), "--input", dir.Path() + "/taps.input"},
                    dir.Path());
     ASSERT_EQ(r.status, 0) << r.err;

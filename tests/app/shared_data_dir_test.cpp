@@ -16,6 +16,7 @@
 
 #include "platform/core/prefs.h"
 #include "platform/services/consent_store.h"
+#include "tests/support/dump_find.h"
 #include "tests/support/headless.h"
 #include "tests/support/run_program.h"
 
@@ -23,15 +24,6 @@ namespace pel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const nlohmann::json* FindEntity(const nlohmann::json& list, const std::string& name) {
-    for (auto& e : list) {
-        if (e["name"] == name) return &e;
-        if (e.contains("children"))
-            if (auto* f = FindEntity(e["children"], name)) return f;
-    }
-    return nullptr;
-}
 
 std::optional<int32_t> StoredBest(const std::string& dir) {
     Prefs p;
@@ -128,10 +120,10 @@ TEST(SharedDataDir, AReadOnlyDataDirectoryIsReadAndSaysSoInOneLine) {
     ::chmod(data.c_str(), 0755);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(ReadFile(out + "/dump.json"));
-    const auto* level = FindEntity(j["entities"], "LevelText");
+    const auto* level = FindNamed(j["entities"], "LevelText");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ((*level)["text"], "Level 7") << "the stored level is played";
-    const auto* dialog = FindEntity(j["entities"], "ConsentDialog");
+    const auto* dialog = FindNamed(j["entities"], "ConsentDialog");
     EXPECT_TRUE(!dialog || !(*dialog)["activeInHierarchy"].get<bool>()) << "the stored answer is used: no dialog";
     for (const char* store : {"[error] preference store ", "[error] consent store "}) {
         size_t lines = 0;
@@ -176,10 +168,10 @@ TEST(SharedDataDir, ADiskTooFullToWriteStillReadsBothStores) {
         if (j.is_null()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_FALSE(j.is_null()) << ReadFile(dump);
-    const auto* level = FindEntity(j["entities"], "LevelText");
+    const auto* level = FindNamed(j["entities"], "LevelText");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ((*level)["text"], "Level 7");
-    const auto* dialog = FindEntity(j["entities"], "ConsentDialog");
+    const auto* dialog = FindNamed(j["entities"], "ConsentDialog");
     EXPECT_TRUE(!dialog || !(*dialog)["activeInHierarchy"].get<bool>()) << "the stored answer is used: no dialog";
     EXPECT_NE(r.err.find("[error] consent store " + data + "/consent.db cannot be written"), std::string::npos)
         << r.err;

@@ -131,13 +131,13 @@ void AddGalleryWorld(SceneBuilder& scene) {
     Gradient sky({{glm::vec3(Hex(0xfff4e0)), 0.f}, {glm::vec3(Hex(0xcfeeff)), 0.45f}, {glm::vec3(Hex(0x8fd0ff)), 1.f}},
                  {{1.f, 0.f}});
     SpriteAt(scene, "Sky", MakeGradientSprite(sky, 4, 512, GradientDirection::Vertical), {0.f, 0.f}, {40.f, 19.4f}, -100);
-    Sprite cloud = Sprite::Load("gallery/cloud.svg");
+    Sprite cloud = Sprite::Load(scene.GetEngine(), "gallery/cloud.svg");
     SpriteAt(scene, "Cloud", cloud, {-3.1f, 8.4f}, {3.2f, 0.f}, -50, Hex(0xffffff, 0.9f));
     SpriteAt(scene, "Cloud", cloud, {3.4f, 7.6f}, {2.2f, 0.f}, -50, Hex(0xffffff, 0.8f));
 
     // Vector art.
-    SpriteAt(scene, "Star", Sprite::Load("gallery/star.svg"), {-2.3f, 4.9f}, {0.f, 3.2f}, 0);
-    Entity& badge = SpriteAt(scene, "Badge", Sprite::Load("gallery/badge.svg"), {2.3f, 4.9f}, {0.f, 3.0f}, 0);
+    SpriteAt(scene, "Star", Sprite::Load(scene.GetEngine(), "gallery/star.svg"), {-2.3f, 4.9f}, {0.f, 3.2f}, 0);
+    Entity& badge = SpriteAt(scene, "Badge", Sprite::Load(scene.GetEngine(), "gallery/badge.svg"), {2.3f, 4.9f}, {0.f, 3.0f}, 0);
     badge.Transform().SetLocalAngleZ(-8.f);
 
     // A texture made from pixels, and a tinted flat shape.

@@ -19,6 +19,7 @@
 #include "platform/files/data_folder.h"
 #include "platform/input/input_script.h"
 #include "platform/render/render_device.h"
+#include "platform/web/web_page.h"
 
 namespace pel {
 
@@ -106,6 +107,9 @@ int RunApp(const AppOptions& o) {
             script->Apply(frame, e.GetInput(), e.ScreenSize());
         });
     engine.LoadSceneNow(start->index);
+#ifdef __EMSCRIPTEN__
+    web::ServeEngine(&engine);  // the page's calls (its scene dump) read this engine
+#endif
 
     FrameLoop loop;
     loop.frame = [run] {
@@ -142,6 +146,9 @@ int RunApp(const AppOptions& o) {
         const AppOptions& o = run->options;
         if (!o.screenshot.empty() && !SaveScreenshot(*run->engine, o.screenshot)) run->status = 1;
         if (!o.dumpScene.empty() && !WriteSceneDump(*run->engine, o.dumpScene)) run->status = 1;
+#ifdef __EMSCRIPTEN__
+        web::ServeEngine(nullptr);
+#endif
         run->engine.reset();
         run->backend.reset();
         if (std::string error; !run->trace->Close(error)) {

@@ -63,7 +63,7 @@ void BM_JumpyCatTopUpFrame(benchmark::State& state) {
             if (g.platforms.front()) game.engine.Destroy(g.platforms.front()->GetEntity());
             g.platforms.pop_front();
         }
-        Entity& cam = Camera::Main()->GetEntity();
+        Entity& cam = Camera::Main(game.engine)->GetEntity();
         glm::vec3 p = cam.Transform().WorldPosition();
         cam.Transform().SetWorldPosition({p.x, 10000.f, p.z});
         game.engine.RunFrame();  // the destructions take effect; 19 left after this frame's removal
@@ -168,7 +168,7 @@ void BM_JumpyCatSteadyFrame(benchmark::State& state) {
     state.counters["removed_per_frame"] = static_cast<double>(removed) / n;
     state.counters["pace"] = pace / n;
     state.counters["restarts"] = static_cast<double>(restarts);
-    state.counters["climbed"] = Camera::Main()->GetEntity().Transform().WorldPosition().y;
+    state.counters["climbed"] = Camera::Main(game.engine)->GetEntity().Transform().WorldPosition().y;
 }
 BENCHMARK(BM_JumpyCatSteadyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -16,8 +16,8 @@ void ButtonSettingsMenu::OnCreate() {
 
 void ButtonSettingsMenu::OnButtonPressed() {
     switch (settingsMenuButtonType) {
-        case SettingsMenuButtonType::RateUs: PanelMenu::ShowRateUs(); break;
-        case SettingsMenuButtonType::MoreGames: PanelMenu::ShowMoreGames(); break;
+        case SettingsMenuButtonType::RateUs: PanelMenu::ShowRateUs(GetEngine()); break;
+        case SettingsMenuButtonType::MoreGames: PanelMenu::ShowMoreGames(GetEngine()); break;
         case SettingsMenuButtonType::Back:
             if (panel) panel->SetActive(false);
             Log::Info("settings panel closed");

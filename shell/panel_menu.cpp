@@ -28,7 +28,7 @@ void PanelMenu::OnCreate() {
         if (since <= kAdSpacingSeconds) return;
     }
     // Sets the finish callback and offers the ad only when the ad manager exists.
-    shell::OfferInterstitial(&PanelMenu::OnInterstitialFinish);
+    shell::OfferInterstitial(InterstitialFinish(GetEngine()));
 }
 
 void PanelMenu::OnDestroy() { GetInput().ClearGameKeyGate(this); }
@@ -78,9 +78,8 @@ void PanelMenu::PauseChange(bool paused) {
     if (pause) MenuPressed();
 }
 
-void PanelMenu::OnInterstitialFinish() {
-    // Uses nothing but the static, so it stays valid after the scene that set it is gone.
-    if (Engine* engine = Engine::Current()) appRun.previousAdTime = engine->GetTime().UtcNow();
+std::function<void()> PanelMenu::InterstitialFinish(Engine& engine) {
+    return [&engine] { appRun.previousAdTime = engine.GetTime().UtcNow(); };
 }
 
 void PanelMenu::MenuPressed() {
@@ -114,17 +113,17 @@ void PanelMenu::MainMenuPressed() {
     GetEngine().LoadScene(0);
 }
 
-void PanelMenu::ShowRateUs() {
+void PanelMenu::ShowRateUs(Engine& engine) {
     shell::ReportEvent("RateUsPressed");
-    if (Engine* engine = Engine::Current()) engine->GetBackend().OpenUrl(RateUsLink(shell::CurrentStoreBuild()));
+    engine.GetBackend().OpenUrl(RateUsLink(shell::CurrentStoreBuild()));
 }
 
-void PanelMenu::ShowMoreGames() {
+void PanelMenu::ShowMoreGames(Engine& engine) {
     shell::ReportEvent("MoreGamesPressed");
-    if (Engine* engine = Engine::Current()) engine->GetBackend().OpenUrl(MoreGamesLink(shell::CurrentStoreBuild()));
+    engine.GetBackend().OpenUrl(MoreGamesLink(shell::CurrentStoreBuild()));
 }
 
-bool PanelMenu::IsPointerOverUI() { return EventSystem::IsFirstTouchOverElement(); }
+bool PanelMenu::IsPointerOverUI(Engine& engine) { return EventSystem::IsFirstTouchOverElement(engine); }
 
 bool PanelMenu::AnyPanelShown() const {
     return IsShown(panelMenu) || IsShown(panelGameOver) || IsShown(panelTutorial) || IsShown(panelYouWin) ||

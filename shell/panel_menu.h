@@ -21,6 +21,7 @@
 // the player comes back, as if the button had been pressed. An advert or dialog holding the
 // game is not a trip to the background, and a scene with another panel up stays as it was.
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -67,12 +68,15 @@ public:
     // Sets isRestart and reloads the active scene; games may call it directly.
     void RestartPressed();
 
-    // Store links of the store build, with their analytics events.
-    static void ShowRateUs();
-    static void ShowMoreGames();
+    // Store links of the store build, with their analytics events, opened by the engine's backend.
+    static void ShowRateUs(Engine& engine);
+    static void ShowMoreGames(Engine& engine);
+    // The end of an interstitial: `previousAdTime` := the engine's UTC clock. It holds nothing of
+    // a scene, so it stays valid after the scene that registered it has gone.
+    static std::function<void()> InterstitialFinish(Engine& engine);
     // Whether the first touch is over an interface element (false with no touch). A mouse
     // button held down is a touch (finger 0), so a click answers as a tap does.
-    static bool IsPointerOverUI();
+    static bool IsPointerOverUI(Engine& engine);
 
     // A panel counts as shown by its own active switch.
     static bool IsShown(const Ref<Entity>& panel) { return panel && panel->ActiveSelf(); }
@@ -82,14 +86,13 @@ public:
     void DumpFields(FieldSink& out) const override;
 
 private:
-    static void OnInterstitialFinish();
     void MenuPressed();
     void ResumePressed();
     void OnTutorialOkButtonPressed();
     void NewGamePressed();
     void MainMenuPressed();
-    void RateUsPressed() { ShowRateUs(); }
-    void MoreGamesPressed() { ShowMoreGames(); }
+    void RateUsPressed() { ShowRateUs(GetEngine()); }
+    void MoreGamesPressed() { ShowMoreGames(GetEngine()); }
     void Wire(const Ref<Button>& button, void (PanelMenu::*handler)());
     // Whether the game was being played when the app went to the background.
     bool PlayInterrupted() const;

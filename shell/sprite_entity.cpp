@@ -18,7 +18,7 @@ Entity& SpriteEntity(SceneBuilder& scene, Entity* parent, const std::string& nam
 
 Entity& SpriteEntity(SceneBuilder& scene, Entity* parent, const std::string& name, const std::string& svg,
                      glm::vec3 at, glm::vec2 size, int order, bool isTemplate) {
-    return SpriteEntity(scene, parent, name, Sprite::Load(svg), at, size, order, isTemplate);
+    return SpriteEntity(scene, parent, name, Sprite::Load(scene.GetEngine(), svg), at, size, order, isTemplate);
 }
 
 }  // namespace pel

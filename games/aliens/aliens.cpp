@@ -65,7 +65,7 @@ void Aliens::OnCreate() {
 }
 
 void Aliens::LayOutPlanets() {
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::Main(GetEngine());
     if (!camera) return;
     // In the playfield, which every screen shape shows whole: a level looks the same on all.
     const WorldRect field = camera->PlayfieldWorldRect();
@@ -110,7 +110,7 @@ WorldRect Aliens::RectTransformToScreenSpace(const UiRect& element) {
 float Aliens::TopBarBottomWorld(float halfHeight) const {
     // The interface lives in screen pixels and the planets in world units: the bar's lower edge
     // goes through the camera.
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::Main(GetEngine());
     if (!topScreen || !camera) return halfHeight;
     const WorldRect bar = RectTransformToScreenSpace(*topScreen);
     return camera->ScreenToWorldPoint({0.f, bar.min.y, 0.f}).y;
@@ -132,7 +132,7 @@ void Aliens::FrameTick() {
     const glm::ivec2 screen = GetEngine().ScreenSize();
 
     // Thrust.
-    if (in.PointerHeld() && !PanelMenu::IsPointerOverUI() && timer > 0.f) {
+    if (in.PointerHeld() && !PanelMenu::IsPointerOverUI(GetEngine()) && timer > 0.f) {
         const float side = in.PointerPosition().x >= static_cast<float>(screen.x / 2) ? kSideForce : -kSideForce;
         Rigidbody->AddForce({side * dt, kUpForce * dt}, ForceMode2D::Force);
         if (Particle && !Particle->IsEmitting()) Particle->Play();
@@ -147,7 +147,7 @@ void Aliens::FrameTick() {
     // out there as it was here, and in a frame without a physics step (or after a slow one) it
     // would otherwise be sent back and forth, out of sight on both sides.
     Entity& ship = Rigidbody->GetEntity();
-    if (Camera* camera = Camera::Main(); camera && leftChecker && rightChecker) {
+    if (Camera* camera = Camera::Main(GetEngine()); camera && leftChecker && rightChecker) {
         const float leftX = camera->WorldToScreenPoint(leftChecker->Transform().WorldPosition()).x;
         const float rightX = camera->WorldToScreenPoint(rightChecker->Transform().WorldPosition()).x;
         const glm::vec2 velocity = Rigidbody->Velocity();
@@ -160,7 +160,7 @@ void Aliens::FrameTick() {
 
     // Borders: past them, or past the screen's edge where a tall screen shows more.
     const float y = ship.Transform().WorldPosition().y;
-    const WorldRect view = Camera::Main() ? Camera::Main()->VisibleWorldRect() : WorldRect{};
+    const WorldRect view = Camera::Main(GetEngine()) ? Camera::Main(GetEngine())->VisibleWorldRect() : WorldRect{};
     if ((gameOverBottomBorder && y < std::min(gameOverBottomBorder->Transform().WorldPosition().y, view.min.y - 1.f)) ||
         (gameOverUpBorder && y > std::max(gameOverUpBorder->Transform().WorldPosition().y, view.max.y + 1.5f))) {
         LoseShip();

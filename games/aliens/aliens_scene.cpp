@@ -48,7 +48,7 @@ constexpr glm::vec4 kFuelYellow = palette::Rgb(0xffc53d);
 SpriteRenderer& AddSprite(Entity& e, const std::string& svg, glm::vec2 size, int order,
                           glm::vec2 pivot = {0.5f, 0.5f}) {
     return e.Add<SpriteRenderer>([&](SpriteRenderer& s) {
-        s.sprite = Sprite::Load(svg);
+        s.sprite = Sprite::Load(s.GetEngine(), svg);
         s.size = size;
         s.sortingOrder = order;
         s.pivot = pivot;
@@ -166,7 +166,7 @@ Ship BuildShip(SceneBuilder& scene, Entity& sourcePlanet, AudioSource& hit) {
         p.gravity = 0.f;
         p.startSize = 0.42f;
         p.endSize = 0.08f;
-        p.sprite = Sprite::Load("aliens/flame.svg");
+        p.sprite = Sprite::Load(p.GetEngine(), "aliens/flame.svg");
         p.sortingOrder = kFlame;
     });
     return out;

@@ -47,8 +47,8 @@ void Archery::FrameTick() {
         return;
     }
     Input& in = GetInput();
-    if (in.PointerPressed() && !PanelMenu::IsPointerOverUI() && colliderZone) {
-        if (Camera* cam = Camera::Main()) {
+    if (in.PointerPressed() && !PanelMenu::IsPointerOverUI(GetEngine()) && colliderZone) {
+        if (Camera* cam = Camera::Main(GetEngine())) {
             const glm::vec2 s = in.PointerPosition();
             const glm::vec3 p = cam->ScreenToWorldPoint({s.x, s.y, 0.f});
             if (colliderZone->OverlapPoint({p.x, p.y})) {
@@ -63,7 +63,7 @@ void Archery::FrameTick() {
 
 void Archery::Pull() {
     Input& in = GetInput();
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(GetEngine());
     if (!circle || !circleCenter || !cam) return;
 
     // 1-2. The grip under the finger, kept within reach of its parent's origin.

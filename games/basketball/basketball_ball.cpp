@@ -137,7 +137,7 @@ void BasketballBall::FrameTick() {
     if (boards.empty() && boardPrefab) GetEngine().Clone(boardPrefab->GetEntity());
 
     Input& in = GetInput();
-    if (in.PointerPressed() && !PanelMenu::IsPointerOverUI()) {
+    if (in.PointerPressed() && !PanelMenu::IsPointerOverUI(GetEngine())) {
         const int half = GetEngine().ScreenSize().x / 2;
         const float side = in.PointerPosition().x > static_cast<float>(half) ? 1.f : -1.f;
         if (auto* body = Body()) body->AddForce({51.f * side, 150.f}, ForceMode2D::Force);
@@ -146,7 +146,7 @@ void BasketballBall::FrameTick() {
 
     if (dragContainer) dragContainer->SetActive(false);
     if (dragCenter) {
-        if (Camera* cam = Camera::Main()) {
+        if (Camera* cam = Camera::Main(GetEngine())) {
             const glm::vec2 p = in.PointerPosition();
             glm::vec3 world = cam->ScreenToWorldPoint({p.x, p.y, 10.f});
             world.z = 0.f;

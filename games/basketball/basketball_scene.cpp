@@ -40,7 +40,7 @@ constexpr float kHoopX = 3.0f;                  // the template's side (right), 
 
 SpriteRenderer& AddSprite(Entity& e, const char* path, glm::vec2 size, int order, glm::vec2 pivot = {0.5f, 0.5f}) {
     return e.Add<SpriteRenderer>([&](SpriteRenderer& r) {
-        r.sprite = Sprite::Load(path);
+        r.sprite = Sprite::Load(r.GetEngine(), path);
         r.size = size;
         r.sortingOrder = order;
         r.pivot = pivot;
@@ -329,7 +329,7 @@ void BuildBasketballScene(SceneBuilder& scene) {
         ball.standardButton = *ui.modeButtons[0];
         ball.arcadeButton = *ui.modeButtons[1];
         ball.ballButtons = ballButtons;
-        ball.ballSprites = {Sprite::Load(looks[0]), Sprite::Load(looks[1])};
+        ball.ballSprites = {Sprite::Load(ball.GetEngine(), looks[0]), Sprite::Load(ball.GetEngine(), looks[1])};
         ball.panelMenu = *ui.panelMenu;
         ball.gameOverScoreText = *ui.scoreLine;
         ball.gameOverHighScoreText = *ui.bestLine;

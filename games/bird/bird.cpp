@@ -73,7 +73,7 @@ void Bird::FrameTick() {
     }
 
     Input& in = GetInput();
-    if ((in.PointerPressed() || in.KeyPressed(Key::Space)) && !PanelMenu::IsPointerOverUI()) {
+    if ((in.PointerPressed() || in.KeyPressed(Key::Space)) && !PanelMenu::IsPointerOverUI(GetEngine())) {
         if (birdRigidbody && !birdRigidbody->Simulated()) birdRigidbody->SetSimulated(true);
         doJump = true;
     }
@@ -84,7 +84,7 @@ void Bird::RemovePassedPipes() {
     // Past the border, or past the screen's left edge when a wide screen shows more: a pipe
     // leaves the screen whole before it goes.
     float border = leftBorder->Transform().WorldPosition().x;
-    if (const Camera* camera = Camera::Main()) border = std::min(border, camera->VisibleWorldRect().min.x - kPipeMargin);
+    if (const Camera* camera = Camera::Main(GetEngine())) border = std::min(border, camera->VisibleWorldRect().min.x - kPipeMargin);
     for (size_t i = pipeInstances.size(); i-- > 0;) {
         Entity* pipe = pipeInstances[i].Get();
         if (!pipe) {

@@ -60,11 +60,11 @@ void BuildBackdrop(SceneBuilder& scene) {
                  {cx, kPlayfield.Center().y, 0.f}, {kWorldWidth, kPlayfield.Size().y}, -100);
 
     // A skyline with bushes standing on the ground, repeated along the strip.
-    Entity& city = SpriteEntity(scene, nullptr, "City", Sprite::Load("bird/city.svg"),
+    Entity& city = SpriteEntity(scene, nullptr, "City", Sprite::Load(scene.GetEngine(), "bird/city.svg"),
                                 {cx, kGroundTop + 2.f - 0.05f, 0.f}, {kWorldWidth, 4.f}, -60);
     city.Get<SpriteRenderer>()->tiling = {kWorldWidth / 8.f, 1.f};
 
-    const Sprite cloud = Sprite::Load("bird/cloud.svg");
+    const Sprite cloud = Sprite::Load(scene.GetEngine(), "bird/cloud.svg");
     struct CloudSpot {
         glm::vec2 at;
         float width;
@@ -92,7 +92,7 @@ void BuildBackdrop(SceneBuilder& scene) {
 
 // The ground: the solid floor named "Square" whose texture scrolls.
 SpriteRenderer& BuildGround(SceneBuilder& scene) {
-    Entity& ground = SpriteEntity(scene, nullptr, Bird::kGroundName, Sprite::Load("bird/ground.svg"),
+    Entity& ground = SpriteEntity(scene, nullptr, Bird::kGroundName, Sprite::Load(scene.GetEngine(), "bird/ground.svg"),
                                   {kPlayfield.Center().x, kGroundTop - kGroundHeight * 0.5f, 0.f},
                                   {kWorldWidth, kGroundHeight}, 10);
     auto& renderer = *ground.Get<SpriteRenderer>();
@@ -141,7 +141,7 @@ void PipeHalf(SceneBuilder& scene, Entity& pair, const std::string& name, const 
     Entity& body = SpriteEntity(scene, &pair, name, bodySprite, {0.f, edge - up * kPipeLength * 0.5f, 0.f},
                                 {kPipeWidth, kPipeLength}, 0, true);
     body.Add<BoxCollider2D>().SetSize({kPipeWidth, kPipeLength});
-    Entity& cap = SpriteEntity(scene, &body, "Cap", Sprite::Load(colours.cap),
+    Entity& cap = SpriteEntity(scene, &body, "Cap", Sprite::Load(scene.GetEngine(), colours.cap),
                                {0.f, up * (kPipeLength - kCapSize.y) * 0.5f, 0.f}, kCapSize, 1, true);
     cap.Add<BoxCollider2D>().SetSize(kCapSize);
 }
@@ -177,8 +177,8 @@ Entity& BuildBirdEntity(SceneBuilder& scene) {
         b.SetBullet(true);
     });
     bird.Add<CircleCollider2D>().SetRadius(kBirdRadius);
-    SpriteEntity(scene, &bird, "Body", Sprite::Load("bird/body.svg"), {0.f, 0.f, 0.f}, {1.7f, 0.f}, 20);
-    Entity& wing = SpriteEntity(scene, &bird, "Wing", Sprite::Load("bird/wing.svg"), {0.f, -0.02f, 0.f},
+    SpriteEntity(scene, &bird, "Body", Sprite::Load(scene.GetEngine(), "bird/body.svg"), {0.f, 0.f, 0.f}, {1.7f, 0.f}, 20);
+    Entity& wing = SpriteEntity(scene, &bird, "Wing", Sprite::Load(scene.GetEngine(), "bird/wing.svg"), {0.f, -0.02f, 0.f},
                                 {0.9f, 0.f}, 21);
     wing.Get<SpriteRenderer>()->pivot = {0.82f, 0.58f};
     auto& animator = bird.Add<Animator>([](Animator& a) { a.defaultState = "Bird Fly"; });

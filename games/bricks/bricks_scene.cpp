@@ -48,7 +48,7 @@ enum Order { kBackground = -10, kSlider = 1, kBricks = 2, kShots = 3, kRacket = 
 
 SpriteRenderer& AddSprite(Entity& e, const std::string& svg, glm::vec2 size, int order) {
     return e.Add<SpriteRenderer>([&](SpriteRenderer& s) {
-        s.sprite = Sprite::Load(svg);
+        s.sprite = Sprite::Load(s.GetEngine(), svg);
         s.size = size;
         s.sortingOrder = order;
     });
@@ -152,7 +152,7 @@ void BuildBricksScene(SceneBuilder& scene) {
         p.gravity = 14.f;
         p.startSize = 0.8f;
         p.endSize = 0.2f;
-        p.sprite = Sprite::Load("bricks/spark.svg");
+        p.sprite = Sprite::Load(p.GetEngine(), "bricks/spark.svg");
         p.sortingOrder = kBursts;
     });
     burst.SetActive(false);

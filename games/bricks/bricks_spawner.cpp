@@ -111,8 +111,8 @@ void BricksSpawner::CheckForWin() {
 
 void BricksSpawner::FollowPointer() {
     const Input& input = GetInput();
-    if (!input.PointerHeld() || PanelMenu::IsPointerOverUI() || !board) return;
-    Camera* camera = Camera::Main();
+    if (!input.PointerHeld() || PanelMenu::IsPointerOverUI(GetEngine()) || !board) return;
+    Camera* camera = Camera::Main(GetEngine());
     if (!camera) return;
     const glm::vec2 pointer = input.PointerPosition();
     float x = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0.f}).x;

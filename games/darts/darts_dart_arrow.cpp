@@ -35,7 +35,7 @@ void FitPanel(Entity& panel, const Label& label) {
 void DartArrow::OnCreate() {
     spawnPos = Transform().WorldPosition();
     spawnRot = Transform().WorldRotation();
-    if (Camera* cam = Camera::Main()) cameraStartPos = cam->Transform().WorldPosition();
+    if (Camera* cam = Camera::Main(GetEngine())) cameraStartPos = cam->Transform().WorldPosition();
     if (panelMenu && panelMenu->panelTutorial) panelMenu->panelTutorial->SetActive(true);
 }
 
@@ -47,7 +47,7 @@ void DartArrow::FrameTick() {
     }
     Input& in = GetInput();
     // 2. Press.
-    if (in.PointerPressed() && !PanelMenu::IsPointerOverUI()) {
+    if (in.PointerPressed() && !PanelMenu::IsPointerOverUI(GetEngine())) {
         const glm::vec2 p = in.PointerPosition();
         startPos = {p.x, p.y, 0.f};
         dragging = true;
@@ -56,7 +56,7 @@ void DartArrow::FrameTick() {
     if (in.PointerReleased() && dragging && !shot) {
         const glm::vec2 p = in.PointerPosition();
         endPos = {p.x, p.y, 0.f};
-        if (Camera* cam = Camera::Main()) startPos = cam->WorldToScreenPoint(Transform().WorldPosition());
+        if (Camera* cam = Camera::Main(GetEngine())) startPos = cam->WorldToScreenPoint(Transform().WorldPosition());
         const glm::vec2 screen = PlayArea(GetEngine()).Size();
         const glm::vec3 delta = endPos - startPos;
         direction = 100.f * glm::vec3(delta.x / screen.x, delta.y / screen.y, delta.z);
@@ -73,7 +73,7 @@ void DartArrow::FrameTick() {
     if (background && Transform().WorldPosition().z > background->Transform().WorldPosition().z) ResetDart();
     // 5. The camera glides toward the stuck dart.
     if (cameraAnimating) {
-        if (Camera* cam = Camera::Main()) {
+        if (Camera* cam = Camera::Main(GetEngine())) {
             auto& t = cam->Transform();
             const glm::vec3 p = t.WorldPosition();
             const glm::vec3 goal = Transform().WorldPosition() + kCameraDistance * Transform().Forward();
@@ -150,7 +150,7 @@ void DartArrow::ResetDart() {
         if (Entity* panel = scoreText->GetEntity().Parent()) panel->SetActive(false);
     }
     cameraAnimating = false;
-    if (Camera* cam = Camera::Main()) cam->Transform().SetWorldPosition(cameraStartPos);
+    if (Camera* cam = Camera::Main(GetEngine())) cam->Transform().SetWorldPosition(cameraStartPos);
 }
 
 void DartArrow::DumpFields(FieldSink& out) const {

@@ -24,7 +24,7 @@ void JumpyCat::OnCreate() {
 void JumpyCat::OnStart() {
     rb = GetEntity().Get<Rigidbody2D>();
     defaultScale = Transform().LocalScale();
-    if (Camera* cam = Camera::Main()) appRun.worldWidth = cam->orthographicSize * cam->PlayAreaAspect() + 1.f;
+    if (Camera* cam = Camera::Main(GetEngine())) appRun.worldWidth = cam->orthographicSize * cam->PlayAreaAspect() + 1.f;
     if (background)
         background->Transform().SetLocalScale(appRun.backgroundLeft ? glm::vec3(1.f, 1.f, 1.f)
                                                                     : glm::vec3(-1.f, 1.f, 1.f));
@@ -43,7 +43,7 @@ void JumpyCat::FrameTick() {
 
     // Steering by screen half; a touch at exactly half the width steers left.
     Input& in = GetInput();
-    if (in.PointerHeld() && !PanelMenu::IsPointerOverUI()) {
+    if (in.PointerHeld() && !PanelMenu::IsPointerOverUI(GetEngine())) {
         const int half = GetEngine().ScreenSize().x / 2;
         movement = in.PointerPosition().x > static_cast<float>(half) ? movementSpeed : -movementSpeed;
         if (movement > 0.f)
@@ -56,7 +56,7 @@ void JumpyCat::FrameTick() {
 
     // Wrap-around at the sides of the play area (they move when the window is resized); the
     // body keeps its velocity.
-    if (Camera* cam = Camera::Main()) appRun.worldWidth = cam->orthographicSize * cam->PlayAreaAspect() + 1.f;
+    if (Camera* cam = Camera::Main(GetEngine())) appRun.worldWidth = cam->orthographicSize * cam->PlayAreaAspect() + 1.f;
     glm::vec3 p = Transform().WorldPosition();
     if (p.x > appRun.worldWidth)
         Transform().SetWorldPosition({-appRun.worldWidth, p.y, p.z});
@@ -64,7 +64,7 @@ void JumpyCat::FrameTick() {
         Transform().SetWorldPosition({appRun.worldWidth, p.y, p.z});
 
     // Fallen too far below the camera.
-    if (Camera* cam = Camera::Main()) {
+    if (Camera* cam = Camera::Main(GetEngine())) {
         if (Transform().WorldPosition().y - cam->Transform().WorldPosition().y < -appRun.worldHeight) OnGameOver();
     }
 }

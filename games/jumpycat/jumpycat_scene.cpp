@@ -48,7 +48,7 @@ constexpr float kGroundTop = -7.f;
 
 SpriteRenderer& AddSprite(Entity& e, const char* path, glm::vec2 size, int order, glm::vec2 pivot = {0.5f, 0.5f}) {
     return e.Add<SpriteRenderer>([&](SpriteRenderer& r) {
-        r.sprite = Sprite::Load(path);
+        r.sprite = Sprite::Load(r.GetEngine(), path);
         r.size = size;
         r.sortingOrder = order;
         r.pivot = pivot;
@@ -242,7 +242,7 @@ void BuildJumpyCatScene(SceneBuilder& scene) {
     solid.jumpSounds = {*sounds.bounce};
     Platform& breakable = PlatformTemplate(scene, "PlatformBreakable", "jumpycat/platform_wood.svg", 0.83f, false);
     breakable.sounds = {*sounds.crack};
-    breakable.GetEntity().Add<PlatformCrack>().brokenSprite = Sprite::Load("jumpycat/platform_wood_broken.svg");
+    breakable.GetEntity().Add<PlatformCrack>().brokenSprite = Sprite::Load(scene.GetEngine(), "jumpycat/platform_wood_broken.svg");
     for (Platform* p : {&solid, &breakable}) {
         p->animator = *catAnimator;
         p->player = cat;

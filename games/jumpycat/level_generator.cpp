@@ -55,7 +55,7 @@ void LevelGenerator::SpawnPlatforms() {
 
 void LevelGenerator::FrameTick() {
     if (platforms.empty()) return;
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(GetEngine());
     if (!cam) return;
     const Ref<Platform>& lowest = platforms.front();
     bool leaves = true;

@@ -77,7 +77,7 @@ void Lumberman::FrameTick() {
         LeftPressed();
     } else if (in.KeyPressed(Key::Right)) {
         RightPressed();
-    } else if (in.PointerPressed() && !PanelMenu::IsPointerOverUI()) {
+    } else if (in.PointerPressed() && !PanelMenu::IsPointerOverUI(GetEngine())) {
         const int half = GetEngine().ScreenSize().x / 2;
         if (in.PointerPosition().x >= static_cast<float>(half))
             RightPressed();

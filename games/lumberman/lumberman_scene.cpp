@@ -31,7 +31,7 @@ constexpr WorldRect kPlayfield{{-4.9f, -10.f}, {4.9f, 10.f}};
 
 SpriteRenderer& AddSprite(Entity& e, const char* path, glm::vec2 size, int order, glm::vec2 pivot = {0.5f, 0.5f}) {
     return e.Add<SpriteRenderer>([&](SpriteRenderer& r) {
-        r.sprite = Sprite::Load(path);
+        r.sprite = Sprite::Load(r.GetEngine(), path);
         r.size = size;
         r.sortingOrder = order;
         r.pivot = pivot;

@@ -28,7 +28,7 @@ bool Jump::IsGrounded() const {
     const uint32_t mask = ~Layers::Mask({"Player"});
     const Entity& body = rigidbody2d ? rigidbody2d->GetEntity() : GetEntity();
     const glm::vec3 p = body.Transform().WorldPosition();
-    RaycastHit2D hit = Physics2D::Raycast({p.x, p.y}, {0.f, -1.f}, kGroundRay, mask);
+    RaycastHit2D hit = Physics2D::Raycast(GetEngine(), {p.x, p.y}, {0.f, -1.f}, kGroundRay, mask);
     if (hit) Log::Info("groundCheck: {}", hit.entity ? hit.entity->Name() : std::string());
     return static_cast<bool>(hit);
 }

@@ -164,7 +164,7 @@ void SortIt::OnUndoButtonPressed() {
 }
 
 void SortIt::OnSkipLevelButtonPressed() {
-    if (!shell::ShowInterstitial(&SortIt::OnInterstitialFinish)) return;
+    if (!shell::ShowInterstitial(PanelMenu::InterstitialFinish(GetEngine()))) return;
     OnVideoFinish(true);
 }
 
@@ -173,10 +173,6 @@ void SortIt::OnVideoFinish(bool completed) {
     Log::Info("Level skipped");
     RaiseStoredLevel();
     GetEngine().LoadScene(GetEngine().ActiveSceneIndex());
-}
-
-void SortIt::OnInterstitialFinish() {
-    if (Engine* engine = Engine::Current()) PanelMenu::appRun.previousAdTime = engine->GetTime().UtcNow();
 }
 
 void SortIt::OnStandardButtonPressed() {

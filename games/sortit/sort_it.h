@@ -78,9 +78,6 @@ public:
     void OnArcadeButtonPressed();
     // Completes a skip when `completed`: the stored level goes up and the scene reloads.
     void OnVideoFinish(bool completed);
-    // End of the skip's interstitial. Touches nothing but a static, so it stays valid after
-    // the scene that registered it has gone.
-    static void OnInterstitialFinish();
 
     // The level this scene deals (the stored one, read as 0 when negative).
     int32_t Level() const { return level_; }

@@ -109,7 +109,7 @@ Bounds3D MeshBounds(const MeshRenderer& renderer) {
 }
 
 void BlockDrawOrder::LateTick() {
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(GetEngine());
     if (!camera || !meshes) return;
     std::erase_if(*meshes, [](const Ref<MeshRenderer>& r) { return !r; });
     boxes_.clear();

@@ -64,7 +64,7 @@ void StackIt::OnCreate() {
 
     SpawnBlock();
 
-    if (Camera* cam = Camera::Main()) _cameraTarget = cam->Transform().WorldPosition();
+    if (Camera* cam = Camera::Main(GetEngine())) _cameraTarget = cam->Transform().WorldPosition();
     if (scoreText) scoreText->SetText("0");
 }
 
@@ -153,7 +153,7 @@ bool StackIt::DropRequested() const {
     if (panelMenu && panelMenu->AnyPanelShown()) return false;
     const Input& in = GetInput();
     if (in.KeyPressed(Key::Space)) return true;
-    return in.PointerPressed() && !PanelMenu::IsPointerOverUI();
+    return in.PointerPressed() && !PanelMenu::IsPointerOverUI(GetEngine());
 }
 
 void StackIt::Drop() {
@@ -182,7 +182,7 @@ void StackIt::FrameTick() {
         if (DropRequested()) Drop();
     }
 
-    if (Camera* cam = Camera::Main()) {
+    if (Camera* cam = Camera::Main(GetEngine())) {
         auto& t = cam->Transform();
         const float f = std::clamp(GetTime().FrameTime() * 3.f, 0.f, 1.f);
         const glm::vec3 p = t.WorldPosition();

@@ -60,7 +60,7 @@ void StackItBlock::Fall() {
 }
 
 bool StackItBlock::OutOfView(float marginUp) const {
-    const Camera* cam = Camera::Main();
+    const Camera* cam = Camera::Main(GetEngine());
     if (!cam) return false;
     glm::vec3 lo, hi;
     if (_boxCollider) {

@@ -80,7 +80,7 @@ SpriteRenderer& Background(SceneBuilder& scene, Entity& camera, const char* name
     e.Transform().SetLocalPosition({0.f, 0.f, 1500.f});
     e.SetActive(shown);
     return e.Add<SpriteRenderer>([&](SpriteRenderer& r) {
-        r.sprite = Sprite::Load(svg);
+        r.sprite = Sprite::Load(r.GetEngine(), svg);
         // Tall enough for the tallest screen's view; carried on sideways for a wide one.
         const float side = 1.1f * kPlayfieldWidth / kTallestScreenAspect;
         r.size = {side, side};

@@ -22,7 +22,7 @@ void Starter::FrameTick() {
         EndGame();
         return;
     }
-    if (GetInput().PointerPressed() && !PanelMenu::IsPointerOverUI()) Tapped();
+    if (GetInput().PointerPressed() && !PanelMenu::IsPointerOverUI(GetEngine())) Tapped();
 }
 
 void Starter::Tapped() {

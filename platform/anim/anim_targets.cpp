@@ -48,7 +48,7 @@ SpriteSetter SpriteSwap(float pixelsPerUnit) {
     return [pixelsPerUnit](Entity& e, const std::string& path) {
         auto* r = e.Get<SpriteRenderer>();
         if (!r || r->sprite.Path() == path) return;  // a step track applies every frame
-        r->SetSprite(Sprite::Load(path, pixelsPerUnit));
+        r->SetSprite(Sprite::Load(r->GetEngine(), path, pixelsPerUnit));
     };
 }
 

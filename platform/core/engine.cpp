@@ -12,7 +12,6 @@ thread_local CloneRemap* activeRemap = nullptr;
 }
 
 namespace {
-Engine* gCurrent = nullptr;
 constexpr double kDueEpsilon = 1e-6;
 
 std::vector<std::function<void()>>& StaticResets() {
@@ -26,11 +25,8 @@ void Engine::ResetStatics() {
     for (auto& r : StaticResets()) r();
 }
 
-Engine* Engine::Current() { return gCurrent; }
-
 Engine::Engine(Backend& backend, BuildList scenes, EngineOptions options)
     : backend_(backend), scenes_(std::move(scenes)), options_(std::move(options)) {
-    gCurrent = this;
     ResetStatics();
     if (options_.seeded) {
         random_.Seed(options_.seed);
@@ -70,7 +66,6 @@ Engine::~Engine() {
     systemOrder_.clear();
     systems_.clear();
     systemIndex_.clear();
-    if (gCurrent == this) gCurrent = nullptr;
 }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> s, std::type_index type) {

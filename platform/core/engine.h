@@ -78,8 +78,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this run (statics and services reach it here).
-    static Engine* Current();
+    // There is no global way to the engine: what needs it is handed it (a component's
+    // GetEngine(), a builder's scene.GetEngine(), a parameter).
 
     Time& GetTime() { return time_; }
     Input& GetInput() { return input_; }

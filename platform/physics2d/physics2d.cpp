@@ -1,8 +1,10 @@
 #include "platform/physics2d/physics2d.h"
 
+#include "platform/core/engine.h"
+
 namespace pel {
 
-Physics2DWorld& Physics2D::World() { return Engine::Current()->System<Physics2DWorld>(); }
+Physics2DWorld& Physics2D::World(Engine& engine) { return engine.System<Physics2DWorld>(); }
 
 Rigidbody2D* Physics2D::BodyOf(const Contact& c) { return dynamic_cast<Rigidbody2D*>(c.otherBody.Get()); }
 Rigidbody2D* Physics2D::BodyOf(const Overlap& o) { return dynamic_cast<Rigidbody2D*>(o.otherBody.Get()); }

@@ -28,49 +28,56 @@ namespace pel {
 
 class Physics2D {
 public:
-    // The 2D world of the running engine (Engine::Current()).
-    static Physics2DWorld& World();
+    // The engine's 2D world; the queries below ask it. A collider's or a body's own queries ask
+    // the world of its engine.
+    static Physics2DWorld& World(Engine& engine);
 
-    static glm::vec2 Gravity() { return World().Gravity(); }
-    static void SetGravity(glm::vec2 g) { World().SetGravity(g); }
-    static void IgnoreLayerCollision(int a, int b, bool ignore = true) { World().IgnoreLayerCollision(a, b, ignore); }
-    static bool GetIgnoreLayerCollision(int a, int b) { return World().GetIgnoreLayerCollision(a, b); }
+    static glm::vec2 Gravity(Engine& engine) { return World(engine).Gravity(); }
+    static void SetGravity(Engine& engine, glm::vec2 g) { World(engine).SetGravity(g); }
+    static void IgnoreLayerCollision(Engine& engine, int a, int b, bool ignore = true) {
+        World(engine).IgnoreLayerCollision(a, b, ignore);
+    }
+    static bool GetIgnoreLayerCollision(Engine& engine, int a, int b) {
+        return World(engine).GetIgnoreLayerCollision(a, b);
+    }
 
-    static RaycastHit2D Raycast(glm::vec2 origin, glm::vec2 direction,
+    static RaycastHit2D Raycast(Engine& engine, glm::vec2 origin, glm::vec2 direction,
                                 float distance = Physics2DWorld::kMaxRayDistance,
                                 uint32_t layerMask = Layers::kAll, bool hitTriggers = true) {
-        return World().Raycast(origin, direction, distance, layerMask, hitTriggers);
+        return World(engine).Raycast(origin, direction, distance, layerMask, hitTriggers);
     }
-    static std::vector<RaycastHit2D> RaycastAll(glm::vec2 origin, glm::vec2 direction,
+    static std::vector<RaycastHit2D> RaycastAll(Engine& engine, glm::vec2 origin, glm::vec2 direction,
                                                 float distance = Physics2DWorld::kMaxRayDistance,
                                                 uint32_t layerMask = Layers::kAll, bool hitTriggers = true) {
-        return World().RaycastAll(origin, direction, distance, layerMask, hitTriggers);
+        return World(engine).RaycastAll(origin, direction, distance, layerMask, hitTriggers);
     }
-    static Collider2D* OverlapCircle(glm::vec2 c, float r, uint32_t layerMask = Layers::kAll, bool hitTriggers = true) {
-        return World().OverlapCircle(c, r, layerMask, hitTriggers);
+    static Collider2D* OverlapCircle(Engine& engine, glm::vec2 c, float r, uint32_t layerMask = Layers::kAll,
+                                     bool hitTriggers = true) {
+        return World(engine).OverlapCircle(c, r, layerMask, hitTriggers);
     }
-    static std::vector<Collider2D*> OverlapCircleAll(glm::vec2 c, float r, uint32_t layerMask = Layers::kAll,
-                                                     bool hitTriggers = true) {
-        return World().OverlapCircleAll(c, r, layerMask, hitTriggers);
+    static std::vector<Collider2D*> OverlapCircleAll(Engine& engine, glm::vec2 c, float r,
+                                                     uint32_t layerMask = Layers::kAll, bool hitTriggers = true) {
+        return World(engine).OverlapCircleAll(c, r, layerMask, hitTriggers);
     }
-    static Collider2D* OverlapBox(glm::vec2 c, glm::vec2 size, float angle = 0.f,
+    static Collider2D* OverlapBox(Engine& engine, glm::vec2 c, glm::vec2 size, float angle = 0.f,
                                   uint32_t layerMask = Layers::kAll, bool hitTriggers = true) {
-        return World().OverlapBox(c, size, angle, layerMask, hitTriggers);
+        return World(engine).OverlapBox(c, size, angle, layerMask, hitTriggers);
     }
-    static std::vector<Collider2D*> OverlapBoxAll(glm::vec2 c, glm::vec2 size, float angle = 0.f,
+    static std::vector<Collider2D*> OverlapBoxAll(Engine& engine, glm::vec2 c, glm::vec2 size, float angle = 0.f,
                                                   uint32_t layerMask = Layers::kAll, bool hitTriggers = true) {
-        return World().OverlapBoxAll(c, size, angle, layerMask, hitTriggers);
+        return World(engine).OverlapBoxAll(c, size, angle, layerMask, hitTriggers);
     }
-    static Collider2D* OverlapPoint(glm::vec2 p, uint32_t layerMask = Layers::kAll, bool hitTriggers = true) {
-        return World().OverlapPoint(p, layerMask, hitTriggers);
+    static Collider2D* OverlapPoint(Engine& engine, glm::vec2 p, uint32_t layerMask = Layers::kAll,
+                                    bool hitTriggers = true) {
+        return World(engine).OverlapPoint(p, layerMask, hitTriggers);
     }
     static std::vector<Collider2D*> OverlapCollider(const Collider2D& c, uint32_t layerMask = Layers::kAll,
                                                     bool hitTriggers = true) {
-        return World().OverlapCollider(c, layerMask, hitTriggers);
+        return World(c.GetEngine()).OverlapCollider(c, layerMask, hitTriggers);
     }
     static std::vector<Collider2D*> OverlapBody(const Rigidbody2D& b, uint32_t layerMask = Layers::kAll,
                                                 bool hitTriggers = true) {
-        return World().OverlapBody(b, layerMask, hitTriggers);
+        return World(b.GetEngine()).OverlapBody(b, layerMask, hitTriggers);
     }
 
     // The other side's body and collider of a contact or overlap (nullptr when it has none or

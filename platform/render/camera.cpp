@@ -10,11 +10,9 @@
 
 namespace pel {
 
-Camera* Camera::Main() {
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    if (auto* rs = engine->FindSystem<RenderSystem>()) return rs->MainCamera();
-    for (Camera* c : engine->FindComponents<Camera>())
+Camera* Camera::Main(Engine& engine) {
+    if (auto* rs = engine.FindSystem<RenderSystem>()) return rs->MainCamera();
+    for (Camera* c : engine.FindComponents<Camera>())
         if (c->isMain) return c;
     return nullptr;
 }

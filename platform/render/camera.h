@@ -6,7 +6,7 @@
 //
 //     auto& cam = scene.Create("Main Camera").Add<Camera>([](Camera& c) { c.orthographicSize = 9.6f; });
 //     cam.Transform().SetLocalPosition({0, 0, -10});
-//     glm::vec3 p = Camera::Main()->ScreenToWorldPoint({touch.x, touch.y, 10.f});
+//     glm::vec3 p = Camera::Main(GetEngine())->ScreenToWorldPoint({touch.x, touch.y, 10.f});
 
 #include <glm/glm.hpp>
 
@@ -52,7 +52,7 @@ public:
     float playfieldDepth = 0.f;
 
     // The live, active main camera (the first made), or nullptr.
-    static Camera* Main();
+    static Camera* Main(Engine& engine);
 
     bool Orthographic() const { return projection == Projection::Orthographic; }
     bool HasPlayfield() const { return playfield.x > 0.f && playfield.y > 0.f; }

@@ -33,7 +33,7 @@ bool Renderer::ScreenBounds(const CameraView&, glm::vec2&, glm::vec2&) const { r
 
 void Renderer::DumpFields(FieldSink& out) const {
     if (!IsActiveAndEnabled()) return;
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(GetEngine());
     if (!camera) return;
     glm::vec2 lo, hi;
     if (!ScreenBounds(camera->View(), lo, hi)) return;

@@ -74,13 +74,10 @@ glm::ivec2 ReadSvgSize(const std::string& file) {
     return {std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
 }
 
-Sprite Sprite::Load(const std::string& assetPath, float pixelsPerUnit) {
-    if (Engine* e = Engine::Current()) {
-        RenderSystem* rs = e->FindSystem<RenderSystem>();
-        if (!rs) rs = &e->System<RenderSystem>();
-        return Sprite(rs->Assets().LoadSvg(assetPath, pixelsPerUnit));
-    }
-    return Sprite(RenderAssets::ReadSvg(assetPath, pixelsPerUnit));
+Sprite Sprite::Load(Engine& engine, const std::string& assetPath, float pixelsPerUnit) {
+    RenderSystem* rs = engine.FindSystem<RenderSystem>();
+    if (!rs) rs = &engine.System<RenderSystem>();
+    return Sprite(rs->Assets().LoadSvg(assetPath, pixelsPerUnit));
 }
 
 Sprite Sprite::FromPixels(int width, int height, std::vector<uint8_t> rgba, float pixelsPerUnit) {

@@ -4,7 +4,7 @@
 // on any screen); pixel sprites are made from RGBA8 pixels (textures built in code, gradients).
 // A Sprite is a cheap shared handle: copy it freely. Textures are made at the first draw.
 //
-//     Sprite star = Sprite::Load("gallery/star.svg");              // 100 px per unit
+//     Sprite star = Sprite::Load(engine, "gallery/star.svg");      // 100 px per unit
 //     Sprite dots = Sprite::FromPixels(8, 8, rgba, 8.f);           // one world unit
 //     Sprite sky = MakeGradientSprite(gradient, 4, 256, GradientDirection::Vertical);
 
@@ -16,6 +16,8 @@
 #include <glm/glm.hpp>
 
 namespace pel {
+
+class Engine;
 
 struct SpriteData {
     uint64_t id = 0;
@@ -38,7 +40,7 @@ public:
 
     // An SVG file under assets/ (e.g. "lumberman/trunk.svg"). Missing or unreadable files log
     // one error line and give an invalid sprite, which draws nothing.
-    static Sprite Load(const std::string& assetPath, float pixelsPerUnit = 100.f);
+    static Sprite Load(Engine& engine, const std::string& assetPath, float pixelsPerUnit = 100.f);
     // RGBA8 rows from the top, width * height * 4 bytes.
     static Sprite FromPixels(int width, int height, std::vector<uint8_t> rgba, float pixelsPerUnit = 100.f);
     // A white square one world unit wide, and a white disc one world unit across (tint them).

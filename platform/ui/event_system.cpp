@@ -5,10 +5,8 @@
 
 namespace pel {
 
-EventSystem* EventSystem::Current() {
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    UiSystem* ui = engine->FindSystem<UiSystem>();
+EventSystem* EventSystem::Current(Engine& engine) {
+    UiSystem* ui = engine.FindSystem<UiSystem>();
     return ui ? ui->CurrentEventSystem() : nullptr;
 }
 
@@ -17,14 +15,12 @@ bool EventSystem::IsPointerOverElement(int pointerId) const {
     return ui && ui->IsPointerOverElement(pointerId);
 }
 
-bool EventSystem::IsFirstTouchOverElement() {
-    Engine* engine = Engine::Current();
-    if (!engine) return false;
+bool EventSystem::IsFirstTouchOverElement(Engine& engine) {
     // Every touch counts, the ones the interface took included: they are the ones over it.
-    const std::vector<Touch>& touches = engine->GetInput().InterfaceTouches();
+    const std::vector<Touch>& touches = engine.GetInput().InterfaceTouches();
     if (touches.empty()) return false;
     const int finger = touches.front().fingerId;
-    EventSystem* current = Current();
+    EventSystem* current = Current(engine);
     return current && current->IsPointerOverElement(finger);
 }
 

@@ -4,8 +4,16 @@
 
 #include <string>
 
+#include "platform/web/web_page.h"
+
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
+
+namespace {
+pel::Engine* gServed = nullptr;
+}  // namespace
+
+void pel::web::ServeEngine(Engine* engine) { gServed = engine; }
 
 extern "C" {
 
@@ -24,8 +32,7 @@ EMSCRIPTEN_KEEPALIVE void PelmorixBackKey(int down) {
 // (the text stays valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* PelmorixDumpScene() {
     static std::string json;
-    pel::Engine* engine = pel::Engine::Current();
-    json = engine ? pel::DumpSceneJson(*engine) : std::string("null");
+    json = gServed ? pel::DumpSceneJson(*gServed) : std::string("null");
     return json.c_str();
 }
 }

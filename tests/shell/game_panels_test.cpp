@@ -112,13 +112,13 @@ TEST_F(GamePanelsTest, AnOpenPanelCatchesEveryTouch) {
     StartKit();
     Press(540.f, 300.f);
     Step();
-    EXPECT_FALSE(PanelMenu::IsPointerOverUI()) << "the play field is free";
+    EXPECT_FALSE(PanelMenu::IsPointerOverUI(*engine)) << "the play field is free";
     Release(540.f, 300.f);
     Step();
     Open(built.gameOverPanel);
     Press(540.f, 300.f);
     Step();
-    EXPECT_TRUE(PanelMenu::IsPointerOverUI());
+    EXPECT_TRUE(PanelMenu::IsPointerOverUI(*engine));
 }
 
 TEST_F(GamePanelsTest, BackKeyPausesResumesAndLeavesOtherPanelsAlone) {

@@ -360,7 +360,7 @@ TEST_F(PanelMenuTest, LinksOpenWithoutAnalytics) {
     services.analyticsPresent = false;
     StartScenes(1);
     Step();
-    PanelMenu::ShowRateUs();
+    PanelMenu::ShowRateUs(*engine);
     EXPECT_EQ(backend.openedUrls.size(), 1u);
     EXPECT_TRUE(services.events.empty());
 }
@@ -393,7 +393,7 @@ TEST_F(PanelMenuTest, PointerOverUiAnswersForAClickAsForATap) {
             Press(c.at.x, c.at.y);
             Step();
         }
-        EXPECT_EQ(PanelMenu::IsPointerOverUI(), c.expected) << c.what;
+        EXPECT_EQ(PanelMenu::IsPointerOverUI(*engine), c.expected) << c.what;
         if (c.useMouse) mouse(AppEvent::Type::MouseUp, away);
         else {
             Release(away.x, away.y);

@@ -95,7 +95,7 @@ protected:
 
     // The camera's playfield on screen: whole and centred.
     void ExpectPlayfieldWholeAndCentred() {
-        Camera* cam = Camera::Main();
+        Camera* cam = Camera::Main(*engine);
         if (!cam || !cam->HasPlayfield()) return;
         const glm::vec3 at = cam->Transform().WorldPosition();
         const glm::vec3 right = cam->Transform().WorldRotation() * glm::vec3(1.f, 0.f, 0.f);

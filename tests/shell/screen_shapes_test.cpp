@@ -76,7 +76,7 @@ TEST_F(ScreenShapes, EverySceneFollowsEveryShapeWithoutAReload) {
                 EXPECT_NEAR(at.y, want.Center().y, 0.5f) << c->GetEntity().Name();
                 EXPECT_NEAR(c->ScaleFactor(), Canvas::FitScale(want.Size(), Canvas::kReferenceSize), 1e-4f);
             }
-            if (Camera* cam = Camera::Main()) {
+            if (Camera* cam = Camera::Main(*engine)) {
                 EXPECT_NEAR(cam->Aspect(), static_cast<float>(shape.x) / shape.y, 1e-4f);
                 // A camera with a playfield shows the world over the whole screen; one without
                 // keeps the portrait play area.
@@ -157,7 +157,7 @@ TEST_F(ScreenShapes, AnOpenPanelDimsAndCatchesTouchesBesideThePlayAreaToo) {
     // Far left of the column, over the backdrop.
     Press(60.f, 300.f);
     Step();
-    EXPECT_TRUE(PanelMenu::IsPointerOverUI());
+    EXPECT_TRUE(PanelMenu::IsPointerOverUI(*engine));
     Release(60.f, 300.f);
     Step();
     EXPECT_EQ(game.score, 0);
@@ -167,7 +167,7 @@ TEST_F(ScreenShapes, AnOpenPanelDimsAndCatchesTouchesBesideThePlayAreaToo) {
     Step();
     Press(60.f, 300.f);
     Step();
-    EXPECT_FALSE(PanelMenu::IsPointerOverUI());
+    EXPECT_FALSE(PanelMenu::IsPointerOverUI(*engine));
     Release(60.f, 300.f);
     Step();
     EXPECT_TRUE(game.score == 1 || game.hit);

@@ -39,7 +39,7 @@ TEST_F(ShellServicesTest, StoreLinksFollowTheAdManagersStoreBuild) {
                    Case{AdsManager::MobilePlatform::GooglePlay, "market://details?id=com.brintago.pelmorix"}}) {
         AdsManager::appRun.mobilePlatform = c.platform;
         backend.openedUrls.clear();
-        PanelMenu::ShowRateUs();
+        PanelMenu::ShowRateUs(*engine);
         ASSERT_EQ(backend.openedUrls.size(), 1u);
         EXPECT_EQ(backend.openedUrls[0], c.rate);
     }

@@ -29,7 +29,7 @@ int Frame::DistinctColors() const {
 
 glm::vec2 OnScreen(const Entity& entity, glm::vec3 local) {
     glm::vec3 world = entity.Transform().TransformPoint(local);
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(entity.GetEngine());
     if (!cam) return glm::vec2(-1.f);
     return glm::vec2(cam->WorldToScreenPoint(world));
 }

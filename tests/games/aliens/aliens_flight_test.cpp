@@ -160,7 +160,7 @@ class AliensWrap : public AliensFlight, public ::testing::WithParamInterface<Wra
 TEST_P(AliensWrap, AShipThatLeftOneSideComesInFromTheOtherWithItsVelocity) {
     Aliens& g = Load(2);
     const float s = GetParam().side;
-    const float w = Camera::Main()->orthographicSize * Camera::Main()->Aspect();
+    const float w = Camera::Main(*engine)->orthographicSize * Camera::Main(*engine)->Aspect();
     // Half visible: stays.
     Ship().Transform().SetWorldPosition({s * w, 0.f, 0.f});
     g.Rigidbody->SetVelocity({s * 0.01f, 0.f});
@@ -180,7 +180,7 @@ TEST_P(AliensWrap, AShipThatLeftOneSideComesInFromTheOtherWithItsVelocity) {
 TEST_P(AliensWrap, FramesWithoutAPhysicsStepDoNotSendTheShipBack) {
     Aliens& g = Load(2);
     const float s = GetParam().side;
-    const float w = Camera::Main()->orthographicSize * Camera::Main()->Aspect();
+    const float w = Camera::Main(*engine)->orthographicSize * Camera::Main(*engine)->Aspect();
     // Slow motion: most frames run no physics step, so the ship stands still between them; it
     // comes in from the other side as far out as it went.
     engine->GetTime().SetTimeScale(0.1f);

@@ -72,7 +72,7 @@ TEST_P(AliensLayoutOnScreens, PlanetsStayInTheViewBelowTheTopBarAndApart) {
     bool anyUpward = false, anyDownward = false;
     for (int32_t level = 0; level < 40; ++level) {
         Aliens& g = Load(level);
-        Camera& cam = *Camera::Main();
+        Camera& cam = *Camera::Main(*engine);
         const float h = cam.HalfHeight();
         const float w = h * static_cast<float>(s.width) / static_cast<float>(s.height);
         const WorldRect field = cam.PlayfieldWorldRect();

@@ -41,7 +41,7 @@ TEST_F(ArcheryProgram, AnArrowPulledAndLetGoSticksAndANewOneWaits) {
     Step();
     Archery* archery = Archery::Instance.Get();
     ASSERT_NE(archery, nullptr);
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(*engine);
     const glm::vec3 rest = archery->circleCenter->Transform().WorldPosition();
     const glm::vec2 a = glm::vec2(cam->WorldToScreenPoint(rest + glm::vec3(0.3f, 0.f, 0.f)));
     const glm::vec2 b = glm::vec2(cam->WorldToScreenPoint(rest + glm::vec3(1.5f, -0.12f, 0.f)));

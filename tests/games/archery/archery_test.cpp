@@ -25,7 +25,7 @@ protected:
         EXPECT_TRUE(archery);
         return *archery;
     }
-    glm::vec2 Screen(glm::vec3 world) { return glm::vec2(Camera::Main()->WorldToScreenPoint(world)); }
+    glm::vec2 Screen(glm::vec3 world) { return glm::vec2(Camera::Main(*engine)->WorldToScreenPoint(world)); }
     glm::vec3 Rest() { return archery->circleCenter->Transform().WorldPosition(); }
     // The screen point `offset` world units from the rest point.
     glm::vec2 NearRest(glm::vec2 offset) { return Screen(Rest() + glm::vec3(offset, 0.f)); }

@@ -58,7 +58,7 @@ TEST_P(BasketballScreenTest, HoopsAndBordersFollowTheScreenFactor) {
     EXPECT_NEAR(Find("Borders")->Transform().LocalScale().x, c.factor, 1e-5f);
     // The hoops at either side, their backboards' outer edges at the same share of the width
     // and wholly inside it, whatever the shape.
-    const WorldRect area = Camera::Main()->PlayAreaWorldRect();
+    const WorldRect area = Camera::Main(*engine)->PlayAreaWorldRect();
     const float rimX = BasketballBall::RimX(c.factor);
     BasketballBoard& first = WaitForHoop(0.0);
     EXPECT_NEAR(first.Transform().WorldPosition().x, rimX, 1e-4f);
@@ -71,7 +71,7 @@ TEST_P(BasketballScreenTest, HoopsAndBordersFollowTheScreenFactor) {
     EXPECT_NEAR(Hoop()->Transform().WorldPosition().x, -rimX, 1e-4f);
 
     // The border triggers stand just outside the play area, the points the ball comes back at inside.
-    const WorldRect view = Camera::Main()->PlayAreaWorldRect();
+    const WorldRect view = Camera::Main(*engine)->PlayAreaWorldRect();
     const float r = Find("Ball")->Get<CircleCollider2D>()->WorldRadius();
     const Bounds2D left = Find("BorderLeft")->Get<BoxCollider2D>()->Bounds();
     const Bounds2D right = Find("BorderRight")->Get<BoxCollider2D>()->Bounds();

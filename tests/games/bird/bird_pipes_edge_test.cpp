@@ -52,7 +52,7 @@ protected:
     // The upper half of the first pipe pair whose body's on-screen box satisfies `where`.
     template <class F>
     const SpriteRenderer* UpperPipe(F where, glm::vec2& lo, glm::vec2& hi) {
-        const CameraView view = Camera::Main()->View();
+        const CameraView view = Camera::Main(*engine)->View();
         for (const Ref<Entity>& pipe : game->PipeInstances()) {
             if (!pipe) continue;
             const Entity* top = pipe->FindChild("PipeTop");

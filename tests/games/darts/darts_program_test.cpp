@@ -44,7 +44,7 @@ TEST_F(DartsProgram, ADartThrownAtTheBullScoresFifty) {
     DartArrow* dart = engine->FindComponent<DartArrow>();
     ASSERT_NE(dart, nullptr);
     const glm::vec2 ok = dart->panelMenu->tutorialOkButton->GetEntity().Get<UiRect>()->ScreenRect().Center();
-    const glm::vec2 bull = glm::vec2(Camera::Main()->WorldToScreenPoint({0.f, 0.f, 0.f}));
+    const glm::vec2 bull = glm::vec2(Camera::Main(*engine)->WorldToScreenPoint({0.f, 0.f, 0.f}));
     Stop();
 
     json j = Run("Darts", 120, "# close the tutorial, then a tap over the bull\n2 tap " + Point(ok) + "\n20 tap " +

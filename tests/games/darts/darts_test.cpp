@@ -41,9 +41,9 @@ protected:
         return dart->scoreText->GetEntity().ActiveInHierarchy() && dart->scoreText->GetEntity().Parent()->ActiveSelf();
     }
     glm::vec3 Velocity() { return dart->Rigidbody->Velocity(); }
-    glm::vec3 CameraPosition() { return Camera::Main()->Transform().WorldPosition(); }
+    glm::vec3 CameraPosition() { return Camera::Main(*engine)->Transform().WorldPosition(); }
     // The screen point of a world point through the scene's camera.
-    glm::vec2 OnScreen(glm::vec3 world) { return glm::vec2(Camera::Main()->WorldToScreenPoint(world)); }
+    glm::vec2 OnScreen(glm::vec3 world) { return glm::vec2(Camera::Main(*engine)->WorldToScreenPoint(world)); }
 
     test::FakeServices services;
     Ref<DartArrow> dart;

@@ -55,7 +55,7 @@ protected:
     JumpyCat& Cat() { return *Find("Cat")->Get<JumpyCat>(); }
     LevelGenerator& Generator() { return *Find("LevelGenerator")->Get<LevelGenerator>(); }
     Rigidbody2D& Body() { return *Find("Cat")->Get<Rigidbody2D>(); }
-    Entity& CameraEntity() { return Camera::Main()->GetEntity(); }
+    Entity& CameraEntity() { return Camera::Main(*engine)->GetEntity(); }
     glm::vec3 CatPosition() { return Find("Cat")->Transform().WorldPosition(); }
     bool GameOver() { return PanelMenu::IsShown(Cat().panelMenu->panelGameOver); }
     // Puts the camera at this height (it only ever rises by itself).

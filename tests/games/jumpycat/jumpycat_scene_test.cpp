@@ -48,7 +48,7 @@ TEST_F(JumpyCatSceneTest, TheCameraRisesWithTheCatAndKeepsItLowOnTheScreen) {
     Step();
     const float camY = CameraEntity().Transform().WorldPosition().y;
     EXPECT_GT(camY, CatPosition().y);
-    EXPECT_LT(camY - CatPosition().y, Camera::Main()->orthographicSize * 0.6f) << "the cat stays on screen";
+    EXPECT_LT(camY - CatPosition().y, Camera::Main(*engine)->orthographicSize * 0.6f) << "the cat stays on screen";
     Find("Cat")->Transform().SetWorldPosition({0.f, 10.f, 0.f});
     Step();
     EXPECT_FLOAT_EQ(CameraEntity().Transform().WorldPosition().y, camY) << "never down";

@@ -65,7 +65,7 @@ TEST_F(StackItScene, BackgroundsCrossFadeOverEightyBlocksThenMoveOn) {
 
 TEST_F(StackItScene, TheCameraEasesUpOneBlockHeightPerBlock) {
     StartGame();
-    Camera& cam = *Camera::Main();
+    Camera& cam = *Camera::Main(*engine);
     const glm::vec3 start = cam.Transform().WorldPosition();
     EXPECT_EQ(Game()._cameraTarget, start);
     for (int i = 0; i < 3; ++i) DropOnTop();

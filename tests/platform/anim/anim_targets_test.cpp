@@ -57,7 +57,7 @@ TEST_F(AnimTargetsTest, SpriteTintAlphaAndSwap) {
     BuildList l;
     l.Add({0, "World", "scenes/World", [](SceneBuilder& s) {
                Entity& bird = s.Create("Bird");
-               s.Create("Body", &bird).Add<SpriteRenderer>([](SpriteRenderer& r) { r.sprite = Sprite::Load("gallery/star.svg"); });
+               s.Create("Body", &bird).Add<SpriteRenderer>([](SpriteRenderer& r) { r.sprite = Sprite::Load(r.GetEngine(), "gallery/star.svg"); });
                bird.Add<Animator>([](Animator& a) {
                    AnimationClip flap("Flap", true);
                    flap.Color("Body", {{0.f, {1.f, 1.f, 1.f, 1.f}}, {1.f, {0.f, 1.f, 1.f, 1.f}}}, SpriteColor())

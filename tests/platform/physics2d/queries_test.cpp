@@ -74,11 +74,11 @@ TEST_F(Queries2D, GroundCheckFromInsideThePlayersOwnColliderFindsTheGround) {
     });
     StepPhysics(30);
     glm::vec2 at = Get<Rigidbody2D>("Hero").Position();
-    RaycastHit2D hit = Physics2D::Raycast(at, {0.f, -1.f}, 4.f, ~Layers::Mask({"Player"}));
+    RaycastHit2D hit = Physics2D::Raycast(*engine, at, {0.f, -1.f}, 4.f, ~Layers::Mask({"Player"}));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.entity.Get(), Find("Ground"));
     Find("Hero")->Transform().SetLocalPosition({0.f, 5.f, 0.f});
-    EXPECT_FALSE(Physics2D::Raycast({0.f, 5.f}, {0.f, -1.f}, 4.f, ~Layers::Mask({"Player"})))
+    EXPECT_FALSE(Physics2D::Raycast(*engine, {0.f, 5.f}, {0.f, -1.f}, 4.f, ~Layers::Mask({"Player"})))
         << "nothing within 4 units below";
 }
 

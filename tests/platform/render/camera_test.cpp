@@ -22,7 +22,7 @@ protected:
                 });
             },
             screen);
-        return *Camera::Main();
+        return *Camera::Main(*engine);
     }
 };
 
@@ -115,18 +115,18 @@ TEST_F(CameraTest, MainIsTheFirstLiveActiveCameraTaggedMain) {
         s.Create("First").Add<Camera>([](Camera& c) { c.backgroundColor = {1, 0, 0, 1}; });
         s.Create("Second").Add<Camera>([](Camera& c) { c.backgroundColor = {0, 1, 0, 1}; });
     });
-    ASSERT_TRUE(Camera::Main());
-    EXPECT_EQ(&Camera::Main()->GetEntity(), &Find("First"));
+    ASSERT_TRUE(Camera::Main(*engine));
+    EXPECT_EQ(&Camera::Main(*engine)->GetEntity(), &Find("First"));
     Frame();
     EXPECT_EQ(Device().clearColor, glm::vec4(1, 0, 0, 1));
 
     Find("First").SetActive(false);
-    EXPECT_EQ(&Camera::Main()->GetEntity(), &Find("Second"));
+    EXPECT_EQ(&Camera::Main(*engine)->GetEntity(), &Find("Second"));
     Find("Second").Get<Camera>()->SetEnabled(false);
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main(*engine), nullptr);
     Find("Second").Get<Camera>()->SetEnabled(true);
     engine->Destroy(Find("Second"));
-    EXPECT_EQ(Camera::Main(), nullptr);  // gone at once, though freed at the frame's end
+    EXPECT_EQ(Camera::Main(*engine), nullptr);  // gone at once, though freed at the frame's end
 }
 
 TEST_F(CameraTest, WithoutACameraTheFrameIsClearedDarkAndNothingIsDrawn) {

@@ -38,7 +38,7 @@ TEST_F(PlayfieldCamera, ThePlayfieldIsWholeAndBoundByTheSideThatWouldNotFit) {
                 e.Get<Camera>()->playfield = {10.f, 20.f};
             },
             f.screen);
-        Camera& cam = *Camera::Main();
+        Camera& cam = *Camera::Main(*engine);
         EXPECT_NEAR(cam.HalfHeight(), f.halfHeight, 1e-3f) << "orthographicSize is not used";
         const WorldRect view = cam.VisibleWorldRect(), field = cam.PlayfieldWorldRect();
         EXPECT_LE(view.min.x, field.min.x + 1e-3f);
@@ -64,7 +64,7 @@ TEST_F(PlayfieldCamera, APerspectiveCameraFitsThePlayfieldAtItsDepth) {
                 });
             },
             screen);
-        Camera& cam = *Camera::Main();
+        Camera& cam = *Camera::Main(*engine);
         // The playfield's corners at the board's depth land on screen, one pair on its edges.
         const glm::vec3 corner = cam.WorldToScreenPoint({8.f, 15.f, 0.f});
         EXPECT_LE(corner.x, screen.x + 0.5f);

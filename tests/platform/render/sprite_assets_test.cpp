@@ -54,7 +54,7 @@ TEST_F(SpriteAssets, MissingFilesLogOnceAndDrawNothing) {
     Start([](SceneBuilder& s) {
         AddCamera2D(s);
         for (int i = 0; i < 3; ++i)
-            s.Create("Ghost").Add<SpriteRenderer>([](SpriteRenderer& r) { r.sprite = Sprite::Load("gallery/nope.svg"); });
+            s.Create("Ghost").Add<SpriteRenderer>([](SpriteRenderer& r) { r.sprite = Sprite::Load(r.GetEngine(), "gallery/nope.svg"); });
     });
     Frame();
     EXPECT_FALSE(Find("Ghost").Get<SpriteRenderer>()->sprite.Valid());
@@ -70,13 +70,13 @@ TEST_F(SpriteAssets, SvgIsRasterisedAtTheSizeItCoversOnScreen) {
     Start([](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Star").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/star.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/star.svg");
             r.size = {0.f, 2.5f};
         });
     });
     Sprite star = Find("Star").Get<SpriteRenderer>()->sprite;
     EXPECT_EQ(star.PixelSize(), glm::ivec2(200, 200));
-    EXPECT_EQ(Sprite::Load("gallery/star.svg"), star);  // loaded once
+    EXPECT_EQ(Sprite::Load(*engine, "gallery/star.svg"), star);  // loaded once
     EXPECT_EQ(Device().TexturesCreated(), 0u);          // nothing before the first draw
     Frame();
     ASSERT_EQ(Device().triangles.size(), 2u);
@@ -89,7 +89,7 @@ TEST_F(SpriteAssets, SvgIsRasterisedAtTheSizeItCoversOnScreen) {
     Start([](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Star").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/star.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/star.svg");
             r.size = {0.f, 2.5f};
         });
     }, {540, 960});
@@ -103,7 +103,7 @@ TEST_F(SpriteAssets, AGrowingSpriteMakesOnlyAFewTextures) {
     Start([](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Badge").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/badge.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/badge.svg");
             r.size = {0.f, 2.f};
         });
     });

@@ -62,7 +62,7 @@ TEST_F(SpriteCacheBounds, ASpriteDrawnEverLargerKeepsFewTexturesNoBiggerThanAbou
     Start([](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Board").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/badge.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/badge.svg");
             r.size = {2.f, 2.f};
         });
     });
@@ -93,7 +93,7 @@ TEST_F(SpriteCacheBounds, ASizeSwingingAcrossAStepKeepsBothStepsAndMakesNoMore) 
     Start([](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Pulse").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/star.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/star.svg");
             r.size = {0.f, 2.5f};  // 480 px, the step of 512
         });
     });
@@ -118,7 +118,7 @@ TEST_F(SpriteCacheBounds, PastTheBudgetTheLeastRecentlyDrawnGoButNeverOneDrawnTh
         for (int i = 0; i < 6; ++i) {
             const char* art = i % 3 == 0 ? "gallery/star.svg" : i % 3 == 1 ? "gallery/badge.svg" : "gallery/cloud.svg";
             s.Create("Big" + std::to_string(i)).Add<SpriteRenderer>([art, i](SpriteRenderer& r) {
-                r.sprite = Sprite::Load(art, 100.f + float(i));  // a sprite of its own each
+                r.sprite = Sprite::Load(r.GetEngine(), art, 100.f + float(i));  // a sprite of its own each
                 r.size = {10.f, 10.f};
                 r.color.a = 0.5f;
             });
@@ -151,14 +151,14 @@ TEST_F(SpriteCacheBounds, TheArtOfASceneLeftBehindGoesOnceTheNextSceneIsIn) {
     auto withStar = [](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Star").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/star.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/star.svg");
             r.size = {0.f, 1.f};  // small art (256 px): it waits for the new scene to settle
         });
     };
     Start(withStar, {1080, 1920}, [](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Badge").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/badge.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/badge.svg");
             r.size = {0.f, 1.f};  // small art (256 px): it waits for the new scene to settle
         });
     });
@@ -177,7 +177,7 @@ TEST_F(SpriteCacheBounds, ArtSharedByTwoScenesIsKeptAcrossTheSwitch) {
     auto withStar = [](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Star").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/star.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/star.svg");
             r.size = {0.f, 1.f};  // small art (256 px): it waits for the new scene to settle
         });
     };
@@ -235,7 +235,7 @@ TEST_F(SpriteCacheBounds, ASmoothBackdropIsKeptAsItsSmallRasterAndArtWithEdgesAt
     auto backdrop = [](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Sky").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/badge.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/badge.svg");
             r.size = {10.f, 10.f};
             r.sortingOrder = -10;
         });
@@ -262,7 +262,7 @@ TEST_F(SpriteCacheBounds, ASmoothBackdropIsKeptAsItsSmallRasterAndArtWithEdgesAt
     Start([](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Icon").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/star.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/star.svg");
             r.size = {1.f, 1.f};
         });
     });
@@ -279,11 +279,11 @@ TEST_F(SpriteCacheBounds, LargeArtGoesAtASwitchToAnotherSceneButStaysOverARestar
     auto scene = [](SceneBuilder& s) {
         AddCamera2D(s);
         s.Create("Backdrop").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/badge.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/badge.svg");
             r.size = {10.f, 10.f};  // 16 MB
         });
         s.Create("Icon").Add<SpriteRenderer>([](SpriteRenderer& r) {
-            r.sprite = Sprite::Load("gallery/star.svg");
+            r.sprite = Sprite::Load(r.GetEngine(), "gallery/star.svg");
             r.size = {1.f, 1.f};    // small
         });
     };

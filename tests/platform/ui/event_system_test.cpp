@@ -16,7 +16,7 @@ struct Case {
     bool raycastTarget = true;
     bool mouse = false;           // click with the mouse instead of a finger
     glm::vec2 at{540.f, 960.f};   // where the pointer goes down
-    bool overByFirstTouch;        // EventSystem::IsFirstTouchOverElement()
+    bool overByFirstTouch;        // EventSystem::IsFirstTouchOverElement(engine)
     bool overByPointer;           // Current()->IsPointerOverElement(id) (when there is a Current)
 };
 
@@ -49,8 +49,8 @@ TEST_P(PointerOver, AnswersForTheFirstTouchOnly) {
     if (c.mouse) MouseDown(c.at.x, c.at.y);
     else Press(c.at.x, c.at.y);
     Step();
-    EXPECT_EQ(EventSystem::IsFirstTouchOverElement(), c.overByFirstTouch) << c.what;
-    EventSystem* current = EventSystem::Current();
+    EXPECT_EQ(EventSystem::IsFirstTouchOverElement(*engine), c.overByFirstTouch) << c.what;
+    EventSystem* current = EventSystem::Current(*engine);
     EXPECT_EQ(current != nullptr, c.eventSystem) << c.what;
     if (current) {
         EXPECT_EQ(current->IsPointerOverElement(0), c.overByPointer) << c.what;
@@ -71,13 +71,13 @@ TEST_F(PointerOverFrames, TheFirstTouchDecidesEvenWhenASecondIsOverAnElement) {
     Step();
     FingerDown(4, 540.f, 960.f);
     Step();
-    EXPECT_FALSE(EventSystem::IsFirstTouchOverElement());
-    EXPECT_TRUE(EventSystem::Current()->IsPointerOverElement(4));
-    EXPECT_FALSE(EventSystem::Current()->IsPointerOverElement(7)) << "no such finger";
+    EXPECT_FALSE(EventSystem::IsFirstTouchOverElement(*engine));
+    EXPECT_TRUE(EventSystem::Current(*engine)->IsPointerOverElement(4));
+    EXPECT_FALSE(EventSystem::Current(*engine)->IsPointerOverElement(7)) << "no such finger";
     FingerUp(3, 100.f, 100.f);
     Step();
     Step();
-    EXPECT_TRUE(EventSystem::IsFirstTouchOverElement()) << "finger 4 is now the first touch";
+    EXPECT_TRUE(EventSystem::IsFirstTouchOverElement(*engine)) << "finger 4 is now the first touch";
 }
 
 // Records, in every frame tick as a game controller would, what the game sees of the primary
@@ -87,9 +87,10 @@ public:
     std::vector<bool> gamePresses;  // the game saw a press or a release: was it over the UI?
     std::vector<bool> over;         // every frame with a touch: the game-side test
     void FrameTick() override {
-        if (!GetInput().InterfaceTouches().empty()) over.push_back(EventSystem::IsFirstTouchOverElement());
+        if (!GetInput().InterfaceTouches().empty())
+            over.push_back(EventSystem::IsFirstTouchOverElement(GetEngine()));
         if (GetInput().PointerPressed() || GetInput().PointerReleased())
-            gamePresses.push_back(EventSystem::IsFirstTouchOverElement());
+            gamePresses.push_back(EventSystem::IsFirstTouchOverElement(GetEngine()));
     }
 };
 

@@ -2,11 +2,11 @@
 // Draws a sprite on a quad in the entity's plane, tinted by `color`.
 //
 //     auto& r = entity.Add<SpriteRenderer>([](SpriteRenderer& s) {
-//         s.sprite = Sprite::Load("bird/bird.svg");
+//         s.sprite = Sprite::Load(s.GetEngine(), "bird/bird.svg");
 //         s.size = {1.2f, 0.f};          // 1.2 units wide, height from the sprite's aspect
 //         s.sortingOrder = 5;
 //     });
-//     r.SetSprite(Sprite::Load("bird/bird-flap.svg"));  // sprite swap
+//     r.SetSprite(Sprite::Load(r.GetEngine(), "bird/bird-flap.svg"));  // sprite swap
 //     r.textureOffset.x += 0.1f * dt;                   // a scrolling ground (wraps)
 
 #include <glm/glm.hpp>

@@ -23,7 +23,7 @@ public:
 
     Shape shape = Shape::Rect;
     float cornerRadius = 24.f;  // reference units, for RoundedRect
-    // Drawn instead of the shape when valid (Sprite::Load("ui/star.svg"), Sprite::FromPixels).
+    // Drawn instead of the shape when valid (Sprite::Load(engine, "ui/star.svg"), Sprite::FromPixels).
     Sprite sprite;
     // Shorthand for an SVG sprite: a path under assets/ ("ui/star.svg"), used when `sprite` is
     // not set.

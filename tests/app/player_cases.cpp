@@ -407,6 +407,43 @@ void APressOnTheInterfaceDraggedOffStaysTheInterfaces(Player& p) {
     EXPECT_LT(Number(FieldAt(p.Scene(), "Aliens", "Aliens", "timer")), 2.0) << "a press of the game's own";
 }
 
+// The privacy dialog on a first start in a consent region: a click beside its panel, over a
+// menu tile, opens nothing; Escape closes the dialog (its answer stored, as Close does) and does
+// not reach the menu, which would quit; the tile then opens its game.
+void TheConsentDialogTakesClicksAndTheBackKey(Player& p) {
+    const json s = p.WaitForActive("ConsentDialog/Panel");
+    const json* panel = ActiveEntity(s, "ConsentDialog/Panel");
+    ASSERT_NE(panel, nullptr);
+    // A tile that lies (at least partly) outside the dialog's panel: click it there.
+    const json& r = (*panel)["screenRect"];
+    glm::vec2 beside{-1.f, -1.f};
+    VisitEntities(s["entities"], [&](const json& e) {
+        const json& c = e["components"];
+        if (beside.x >= 0.f || !e.value("activeInHierarchy", false) || !e.contains("screenRect") ||
+            std::find(c.begin(), c.end(), "MiniGameButton") == c.end())
+            return;
+        const json& t = e["screenRect"];
+        const double below = Number(r["y"]) - Number(t["y"]);  // the tile's part under the panel
+        if (below > 20.0)
+            beside = {static_cast<float>(Number(t["x"]) + Number(t["width"]) / 2),
+                      static_cast<float>(Number(t["y"]) + std::min(below, Number(t["height"])) / 2)};
+    });
+    ASSERT_GE(beside.x, 0.f) << "a tile beside the dialog";
+    p.Click(beside);
+    p.Wait(0.6);
+    json after = p.Scene();
+    EXPECT_EQ(after["scene"]["name"], "Menu");
+    EXPECT_TRUE(Shown(after, "ConsentDialog/Panel")) << "the dialog stays until it is answered";
+    p.Tap(Key::Escape);
+    after = p.WaitForGone("ConsentDialog/Panel");
+    p.Wait(0.6);
+    after = p.Scene();
+    EXPECT_EQ(after["scene"]["name"], "Menu") << "the menu did not hear the key";
+    p.Click(beside);
+    after = p.WaitFor([](const json& x) { return x.contains("scene") && x["scene"].value("index", 0) != 0; },
+                      "the tile's game");
+}
+
 std::vector<PlayerCase> MakeCases() {
     std::vector<PlayerCase> cases = {
         {"AdvertClosedByAClickActsInNoGame", {}, AdvertClosedByAClickActsInNoGame},
@@ -416,6 +453,8 @@ std::vector<PlayerCase> MakeCases() {
         {"QuickClicksOnMainMenuEndOnTheMenu", kNoAdverts, QuickClicksOnMainMenuEndOnTheMenu},
         {"QuickClicksOnNextLevelActNotInTheNextLevel", kNoAdverts, QuickClicksOnNextLevelActNotInTheNextLevel},
         {"APressOnTheInterfaceDraggedOffStaysTheInterfaces", kNoAdverts, APressOnTheInterfaceDraggedOffStaysTheInterfaces},
+        {"TheConsentDialogTakesClicksAndTheBackKey", {"--consent-region", "eea", "--ads-primary", "nofill", "--ads-secondary", "nofill"},
+         TheConsentDialogTakesClicksAndTheBackKey},
     };
     for (const GameUnderTest& g : Games())
         cases.push_back({std::string("TileTutorialAndPause_") + g.scene, kNoAdverts,

@@ -289,9 +289,16 @@ void DuduzOdidWaitsUnderTheAdvertAndTheTutorial(Player& p) {
     const int seconds = std::atoi(score->value("text", "-1").c_str());
     EXPECT_GE(seconds, 0);
     EXPECT_LE(seconds, static_cast<int>(since) + 1) << "no more than the seconds since the advert closed";
-    // Then the player's own tap flies it.
+    // Then the player's own tap flies it, and the score (the whole seconds since the scene
+    // loaded, counted while flying) has not counted the advert's seconds.
     p.Click({p.Screen().x / 2.f, p.Screen().y / 3.f});
-    p.WaitFor([](const json& x) { return FieldAt(x, "BirdGame", "Bird", "flying") == true; }, "the first flap");
+    const json flying =
+        p.WaitFor([](const json& x) { return FieldAt(x, "BirdGame", "Bird", "flying") == true; }, "the first flap");
+    const double flownAt = p.Now() - closed;
+    const json* counted = ActiveEntity(flying, "Score");
+    ASSERT_NE(counted, nullptr);
+    EXPECT_LE(std::atoi(counted->value("text", "99").c_str()), static_cast<int>(flownAt) + 1)
+        << "the score counts from the advert's end (" << flownAt << " s), not from the tile's click";
 }
 
 void QuickClicksOnRestartRestartOnce(Player& p) {

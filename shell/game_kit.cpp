@@ -3,7 +3,9 @@
 #include "platform/audio/sound_library.h"
 #include "platform/core/engine.h"
 #include "shell/music_keep_loop.h"
+#include "shell/music_start.h"
 #include "shell/panel_menu.h"
+#include "shell/result_panel.h"
 #include "shell/sound_fx.h"
 #include "shell/stored_values.h"
 
@@ -11,14 +13,15 @@ namespace pel {
 
 namespace {
 
+// A theme is made on the worker pool: the source starts once it is ready (MusicStart).
 AudioSource& AddMusicLoop(Entity& e, const std::string& clip, float volume) {
-    return e.Add<AudioSource>([&](AudioSource& a) {
-        a.clip = SoundLibrary::Get(clip);
+    AudioSource& source = e.Add<AudioSource>([&](AudioSource& a) {
         a.loop = true;
-        a.playOnCreate = true;
         a.volume = volume;
         a.kind = AudioSource::Kind::Music;
     });
+    e.Add<MusicStart>().clipName = clip;
+    return source;
 }
 
 AudioSource& AddClip(Entity& e, const std::string& clip, float volume) {
@@ -76,7 +79,11 @@ bool RecordGameEnd(Prefs& prefs, const GameEnd& end) {
 
 bool ShowGameEnd(Prefs& prefs, const GameEnd& end) {
     const bool newBest = RecordGameEnd(prefs, end);
-    if (end.panelMenu && end.panelMenu->panelGameOver) end.panelMenu->panelGameOver->SetActive(true);
+    if (end.panelMenu && end.panelMenu->panelGameOver) {
+        Entity& panel = *end.panelMenu->panelGameOver;
+        if (auto* card = panel.Get<ResultPanel>(); card && newBest) card->CelebrateNewBest();
+        panel.SetActive(true);
+    }
     return newBest;
 }
 

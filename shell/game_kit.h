@@ -19,7 +19,9 @@ class Prefs;
 class SoundFx;
 
 // The game's music loop, playing on through restarts (a MusicKeepLoop first: a duplicate made
-// by a restart leaves at once), silenced by the player's music switch.
+// by a restart leaves at once), silenced by the player's music switch. Themes are made on the
+// worker pool: the music starts on the first frame its theme is ready (MusicStart), the scene
+// does not wait for it (this and AddSceneMusic).
 AudioSource& AddGameMusic(SceneBuilder& scene, const std::string& name, const std::string& clip, float volume);
 
 // A music loop of the scene alone: every load of the scene (a restart too) plays it from the
@@ -71,7 +73,8 @@ struct GameEnd {
 };
 
 // Compares the score with the stored best (a damaged store reads as 0), stores a new best,
-// fills the texts and shows the game-over panel. True when the score is a new best.
+// fills the texts and shows the game-over panel, whose card then celebrates a new best with
+// its NEW BEST badge (result_panel.h). True when the score is a new best.
 bool ShowGameEnd(Prefs& prefs, const GameEnd& end);
 // The same without the panel (a game that shows it later, after its own animation).
 bool RecordGameEnd(Prefs& prefs, const GameEnd& end);

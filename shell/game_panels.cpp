@@ -65,6 +65,7 @@ void BuildGameOver(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& s
     out.mainMenuButton = &ui::AddButton(scene, *p.card, "MainMenuButton", ui::styles::Secondary(), "MENU",
                                         kWideButton, {0.f, y}, "shell/home.svg");
     pm.panelGameOver = *p.panel;
+    out.gameOverEntrance = &AddResultEntrance(scene, p, setup.gameOverSound, true);
     pm.restartButtons.emplace_back(*out.restartButton);
     pm.mainMenuButtons.emplace_back(*out.mainMenuButton);
 }
@@ -97,6 +98,7 @@ void BuildYouWin(SceneBuilder& scene, Entity& canvas, const GamePanelsSetup& set
     Button& menu = ui::AddButton(scene, *p.card, "MainMenuButton", ui::styles::Secondary(), "MENU", kWideButton,
                                  {0.f, y - 195.f}, "shell/home.svg");
     pm.panelYouWin = *p.panel;
+    out.youWinEntrance = &AddResultEntrance(scene, p, setup.youWinSound);
     pm.newGameButtons.emplace_back(*out.youWinNextButton);
     pm.mainMenuButtons.emplace_back(menu);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The standard interface of a game scene in one call: the canvas, a top bar with the pause
 // button and a big running score, and the panel set (pause, game over, tutorial, and on demand
-// you-win and mode selection), all wired into the scene's PanelMenu. The game gets back the
-// entities and labels it fills in; see docs/adding-a-game.md.
+// you-win and mode selection), all wired into the scene's PanelMenu. The game-over and you-win
+// panels enter with a beat and celebrate a beaten best (result_panel.h). The game gets back
+// the entities and labels it fills in; see docs/adding-a-game.md.
 //
 //     GamePanelsSetup setup;
 //     setup.title = "Lumberman";
@@ -22,6 +23,7 @@
 #include "platform/ui/label.h"
 #include "shell/palette.h"
 #include "shell/panel_menu.h"
+#include "shell/result_panel.h"
 
 namespace pel {
 
@@ -45,6 +47,10 @@ struct GamePanelsSetup {
     bool runningScore = true;                   // the big score at the top
     std::string scoreText = "0";
     std::string gameOverTitle = "Game Over";
+    // Played as the result card moves in (see result_panel.h); "" for a game that plays its
+    // own sound at that moment.
+    std::string gameOverSound = "lose";
+    std::string youWinSound = "win";
     TutorialSetup tutorial;
     bool youWin = false;
     std::string youWinTitle = "You Win!";
@@ -68,6 +74,7 @@ struct GamePanels {
     Button* pauseMainMenuButton = nullptr;
 
     Entity* gameOverPanel = nullptr;            // PanelMenu.panelGameOver
+    ResultPanel* gameOverEntrance = nullptr;    // its entrance and NEW BEST badge (ShowGameEnd)
     Label* gameOverTitle = nullptr;
     Label* scoreLine = nullptr;                 // first line under the title ("SCORE 12")
     Label* bestLine = nullptr;                  // second line ("HI SCORE 30")
@@ -80,6 +87,7 @@ struct GamePanels {
     Button* tutorialOkButton = nullptr;
 
     Entity* youWinPanel = nullptr;              // PanelMenu.panelYouWin (when asked for)
+    ResultPanel* youWinEntrance = nullptr;
     Label* youWinTitle = nullptr;
     Label* youWinScoreLine = nullptr;
     Label* youWinBestLine = nullptr;

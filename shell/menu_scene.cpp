@@ -17,6 +17,7 @@
 #include "shell/game_record.h"
 #include "shell/menu_tile_fit.h"
 #include "shell/mini_game_button.h"
+#include "shell/music_start.h"
 #include "shell/play_click_sound.h"
 #include "shell/progress_reset.h"
 #include "shell/reset_progress_card.h"
@@ -49,13 +50,13 @@ void AddSoundManager(SceneBuilder& scene) {
 }
 
 void AddMusic(SceneBuilder& scene) {
-    scene.Create("MenuMusic").Add<AudioSource>([](AudioSource& a) {
-        a.clip = SoundLibrary::Get(kMenuMusic);
+    auto& music = scene.Create("MenuMusic");
+    music.Add<AudioSource>([](AudioSource& a) {
         a.loop = true;
-        a.playOnCreate = true;
-        a.volume = 0.5f;
+        a.volume = 0.45f;
         a.kind = AudioSource::Kind::Music;
     });
+    music.Add<MusicStart>().clipName = kMenuMusic;
 }
 
 // Columns and tile scale for a number of tiles: two big columns for a few games, three

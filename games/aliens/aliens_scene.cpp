@@ -16,6 +16,7 @@
 #include "platform/ui/ui_rect.h"
 #include "shell/game_kit.h"
 #include "shell/game_panels.h"
+#include "shell/result_panel.h"
 #include "shell/scene_camera.h"
 #include "shell/ui_kit.h"
 
@@ -248,6 +249,7 @@ std::vector<Ref<Entity>> BuildArrows(SceneBuilder& scene, Entity& canvas) {
 // Shown for three seconds after a ship is lost while others remain; a bar runs down meanwhile.
 Entity& BuildShipLostPanel(SceneBuilder& scene, Entity& canvas) {
     ui::Panel p = ui::AddPanel(scene, canvas, "ShipLostPanel", "Ship Lost!", palette::Red, {820.f, 760.f});
+    AddResultEntrance(scene, p, "");  // the loss sound is the game's own
     ui::AddImage(scene, *p.card, "Ship", palette::Rgb(0xffffff, 0.9f), {280.f, 210.f}, {0.f, 130.f},
                  "aliens/ship.svg")
         .raycastTarget = false;
@@ -298,7 +300,7 @@ Entity& BuildFade(SceneBuilder& scene, Entity& canvas) {
 void BuildAliensScene(SceneBuilder& scene) {
     BuildSky(scene);
 
-    AddGameMusic(scene, "AliensMusic", "music_game", 0.35f);
+    AddGameMusic(scene, "AliensMusic", "music_aliens", 0.4f);
 
     auto& sounds = scene.Create("Sounds");
     AudioSource& flying = AddSound(scene, &sounds, "FlyingSound", "thrust", 0.6f);
@@ -319,6 +321,8 @@ void BuildAliensScene(SceneBuilder& scene) {
     up.Transform().SetLocalPosition({0.f, kUpBorderY, 0.f});
 
     GamePanelsSetup setup;
+    setup.gameOverSound = "";  // the game plays its own landing and loss sounds
+    setup.youWinSound = "";
     setup.title = "Zovada rir Oduvo";
     setup.accent = palette::Teal;
     setup.scoreText = "Level 1";

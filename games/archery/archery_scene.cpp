@@ -4,6 +4,7 @@
 
 #include "games/archery/archery_arrow_flight.h"
 #include "games/archery/archery_controller.h"
+#include "games/archery/archery_feedback.h"
 #include "games/archery/archery_trigger.h"
 #include "shell/sprite_entity.h"
 #include "platform/audio/audio_source.h"
@@ -95,7 +96,7 @@ Entity& Zone(SceneBuilder& scene, const char* name, glm::vec3 at, glm::vec2 size
 void BuildArcheryScene(SceneBuilder& scene) {
     Backdrop(scene);
 
-    AddGameMusic(scene, "ArcheryMusic", "music_menu", 0.35f);
+    AddGameMusic(scene, "ArcheryMusic", "music_archery", 0.4f);
 
     // The ground: grass over soil, and the zone that takes arrows that fall short.
     Entity& grass = SpriteEntity(scene, nullptr, "Grass", "other/grass_strip.svg", {0.f, kGroundTop - 2.5f, 0.f},
@@ -116,7 +117,8 @@ void BuildArcheryScene(SceneBuilder& scene) {
         .Add<PlayfieldPart>();
     const float faceRadius = kTargetSize.x * 0.48f;
     const float faceY = kTarget.y + kTargetSize.y - 0.15f - kTargetSize.x * 0.5f;
-    Zone(scene, "TargetZone", {kTarget.x + 0.2f, faceY, 0.f}, {0.7f, 2.f * faceRadius * 0.92f}, true, false);
+    Entity& targetZone =
+        Zone(scene, "TargetZone", {kTarget.x + 0.2f, faceY, 0.f}, {0.7f, 2.f * faceRadius * 0.92f}, true, false);
 
     // The bow rig.
     Entity& rig = scene.Create("BowRig");
@@ -182,6 +184,22 @@ void BuildArcheryScene(SceneBuilder& scene) {
         a.hitGroundSound = hitGround;
         a.stretchSound = stretch;
     });
+
+    // Where each arrow hit, in points by ring, and the hint until the first arrow flies.
+    Label& points = ui::AddLabel(scene, *ui.canvas, "HitPoints", "+10", 120.f, palette::White, {320.f, 150.f});
+    points.outline = true;
+    points.outlineColor = palette::Rgb(0x212529, 0.7f);
+    points.outlineWidth = 6.f;
+    points.raycastTarget = false;
+    points.GetEntity().SetActive(false);
+    ArcheryFeedback& feedback = ui.canvas->Add<ArcheryFeedback>();
+    feedback.archery = *rig.Get<Archery>();
+    feedback.hint = hint.GetEntity();
+    feedback.popup = points;
+    // The target picture's face: a circle of 192 of its 400 units across, centred 200 down.
+    feedback.faceCentre = {kTarget.x, faceY};
+    feedback.faceRadius = kTargetSize.x * 192.f / 400.f;
+    targetZone.Get<ArcheryTrigger>()->feedback = feedback;
 }
 
 }  // namespace pel::archery

@@ -1,7 +1,9 @@
 #include "games/archery/archery_trigger.h"
 
 #include "games/archery/archery_controller.h"
+#include "games/archery/archery_feedback.h"
 #include "platform/core/dump.h"
+#include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics2d/physics2d.h"
 
 namespace pel::archery {
@@ -19,6 +21,15 @@ void ArcheryTrigger::OverlapBegin(const Overlap& overlap) {
     archery->SpawnArrow();
     if (isRange) {
         if (archery->hitRangeSound) archery->hitRangeSound->Play();
+        if (feedback) {
+            // The tip: the centre of the arrow's collider.
+            Entity& stuck = body->GetEntity();
+            glm::vec2 offset{0.f};
+            if (auto* tip = stuck.Get<CircleCollider2D>()) offset = tip->Offset();
+            const glm::vec3 at = stuck.Transform().WorldPosition() +
+                                 stuck.Transform().WorldRotation() * glm::vec3{offset.x, offset.y, 0.f};
+            feedback->ShowHit({at.x, at.y});
+        }
     } else if (isGround) {
         if (archery->hitGroundSound) archery->hitGroundSound->Play();
     }

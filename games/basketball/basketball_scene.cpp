@@ -223,7 +223,7 @@ SoundFx& SoundTemplate(SceneBuilder& scene, const char* name, const char* clip, 
 void BuildBasketballScene(SceneBuilder& scene) {
     BuildCourt(scene);
 
-    AddGameMusic(scene, "BasketballMusic", "music_game", 0.4f);
+    AddGameMusic(scene, "BasketballMusic", "music_basketball", 0.4f);
 
     Borders borders = BuildBorders(scene);
     BasketballBoard& hoop = BuildHoopTemplate(scene);

@@ -191,7 +191,7 @@ Entity& BuildBirdEntity(SceneBuilder& scene) {
 void BuildBirdScene(SceneBuilder& scene) {
     BuildBackdrop(scene);
 
-    AddGameMusic(scene, "BirdMusic", "music_game", 0.6f);
+    AddGameMusic(scene, "BirdMusic", "music_bird", 0.45f);
 
     Entity& elements = scene.Create("ElementsContainer");
     Entity& leftBorder = scene.Create("LeftBorder");

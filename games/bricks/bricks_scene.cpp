@@ -9,6 +9,7 @@
 #include "games/bricks/brick_racket_plate.h"
 #include "games/bricks/brick_wall.h"
 #include "games/bricks/bricks_ball.h"
+#include "games/bricks/bricks_hud.h"
 #include "games/bricks/bricks_racket.h"
 #include "games/bricks/bricks_spawner.h"
 #include "platform/audio/audio_source.h"
@@ -22,6 +23,7 @@
 #include "shell/game_panels.h"
 #include "shell/panel_menu.h"
 #include "shell/scene_camera.h"
+#include "shell/ui_kit.h"
 
 namespace pel::bricks {
 
@@ -295,6 +297,8 @@ void BuildBricksScene(SceneBuilder& scene) {
     Entity& bottom = scene.Create("BottomBorder");
     bottom.Transform().SetLocalPosition({0.f, kBottomBorderY, 0.f});
 
+    AddGameMusic(scene, "BricksMusic", "music_bricks", 0.4f);
+
     // The interface: the level at the top, pause, and the pause and game-over panels.
     GamePanelsSetup setup;
     setup.title = "Brick Breaker";
@@ -305,7 +309,24 @@ void BuildBricksScene(SceneBuilder& scene) {
     hud.scoreLine->text = "No balls left!";
     hud.bestLine->text = "Try this level again";
 
-    scene.Create("BricksSpawner").Add<BricksSpawner>([&](BricksSpawner& s) {
+    // Balls in play at the top right, across from the pause button, and how to launch until the
+    // first launch of the run.
+    Entity& balls = ui::AddAnchored(scene, *hud.topBar, "BallsInPlay", {1.f, 1.f}, {1.f, 0.5f}, {-40.f, -115.f},
+                                    {230.f, 110.f});
+    ui::AddImage(scene, balls, "Ball", palette::White, {84.f, 84.f}, {-60.f, 0.f}, "bricks/ball.svg").raycastTarget =
+        false;
+    Label& count = ui::AddLabel(scene, balls, "Count", "x1", 76.f, palette::White, {140.f, 100.f}, {50.f, 0.f});
+    count.outline = true;
+    count.outlineColor = palette::Rgb(0x212529, 0.5f);
+    Label& hint = ui::AddLabel(scene, *hud.canvas, "LaunchHint", BricksHud::kLaunchHint, 60.f, palette::White,
+                               {900.f, 170.f}, {0.f, -420.f});
+    hint.outline = true;
+    hint.outlineColor = palette::Rgb(0x212529, 0.55f);
+    hint.shadow = true;
+    hint.shadowColor = palette::TextShadow;
+    hint.raycastTarget = false;
+
+    BricksSpawner& spawner = scene.Create("BricksSpawner").Add<BricksSpawner>([&](BricksSpawner& s) {
         s.board = Ref<Entity>(&board);
         s.prefabs = prefabs;
         s.fixedBricks = {Ref<Brick>(fixed.Get<Brick>())};
@@ -325,6 +346,10 @@ void BuildBricksScene(SceneBuilder& scene) {
         s.slider = Ref<Entity>(&slider);
         s.levelText = Ref<Label>(hud.scoreText);
     });
+    BricksHud& info = hud.canvas->Add<BricksHud>();
+    info.spawner = Ref<BricksSpawner>(&spawner);
+    info.launchHint = hint.GetEntity();
+    info.ballCount = count;
 }
 
 }  // namespace pel::bricks

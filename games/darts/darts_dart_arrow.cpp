@@ -132,6 +132,11 @@ void DartArrow::OverlapBegin(const Overlap&) {
     }
     // 6.
     if (hitSound) hitSound->Play();
+    if (ring == DartRing::CenterCircle || ring == DartRing::SmallCircle || ring == DartRing::Triple) {
+        if (celebration) celebration->Fire();
+        AudioSource* cheer = ring == DartRing::Triple ? trebleSound.Get() : bullSound.Get();
+        if (cheer) cheer->Play();
+    }
     cameraAnimating = true;
     Invoke([this] { ResetDart(); }, kResetDelay);
 }

@@ -17,6 +17,7 @@
 #include "platform/physics3d/rigidbody3d.h"
 #include "platform/physics3d/sphere_collider3d.h"
 #include "platform/ui/label.h"
+#include "shell/confetti_burst.h"
 #include "shell/panel_menu.h"
 
 namespace pel::darts {
@@ -35,6 +36,10 @@ public:
     Ref<PanelMenu> panelMenu;
     Ref<AudioSource> throwSound;
     Ref<AudioSource> hitSound;
+    // A bull or a treble is celebrated with a burst over the score and a sound of its own.
+    Ref<ConfettiBurst> celebration;
+    Ref<AudioSource> bullSound;
+    Ref<AudioSource> trebleSound;
 
     void OnCreate() override;
     void FrameTick() override;

@@ -20,6 +20,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/vertical_layout.h"
+#include "shell/confetti_burst.h"
 #include "shell/game_kit.h"
 #include "shell/game_panels.h"
 #include "shell/palette.h"
@@ -138,7 +139,7 @@ void BuildDartsScene(SceneBuilder& scene) {
     Entity& board = Board(scene);
     Entity& dart = Dart(scene);
 
-    AddGameMusic(scene, "DartsMusic", "music_game", 0.35f);
+    AddGameMusic(scene, "DartsMusic", "music_darts", 0.4f);
     AudioSource& throwSound = AddSound(scene, nullptr, "ThrowSound", "swish");
     AudioSource& hitSound = AddSound(scene, nullptr, "HitSound", "hit");
 
@@ -169,7 +170,10 @@ void BuildDartsScene(SceneBuilder& scene) {
     });
     Label& score = ui::AddLabel(scene, panel, "ScoreText", "Score: 0", 92.f, palette::Ink, {700.f, 110.f});
     score.GetEntity().SetActive(false);
+    ConfettiBurst& celebration = AddConfettiBurst(scene, panel, "Celebration", {0.5f, 1.f}, {0.f, 0.f}, 28);
     panel.SetActive(false);
+    AudioSource& bullSound = AddSound(scene, nullptr, "BullSound", "best");
+    AudioSource& trebleSound = AddSound(scene, nullptr, "TrebleSound", "score");
 
     dart.Add<DartArrow>([&](DartArrow& d) {
         d.Rigidbody = *dart.Get<Rigidbody3D>();
@@ -180,6 +184,9 @@ void BuildDartsScene(SceneBuilder& scene) {
         d.panelMenu = *ui.panelMenu;
         d.throwSound = throwSound;
         d.hitSound = hitSound;
+        d.celebration = celebration;
+        d.bullSound = bullSound;
+        d.trebleSound = trebleSound;
     });
 }
 

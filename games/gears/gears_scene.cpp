@@ -71,7 +71,7 @@ void BuildGearsScene(SceneBuilder& scene) {
                                 {32.f, 4.f * tiles}, -100);
     grid.Get<SpriteRenderer>()->tiling = {8.f, tiles};
 
-    AddGameMusic(scene, "GearsMusic", "music_game", 0.4f);
+    AddGameMusic(scene, "GearsMusic", "music_gears", 0.4f);
 
     std::vector<Ref<Gear>> templates;
     for (const GearLook& look : kTemplates) templates.emplace_back(GearTemplate(scene, look));

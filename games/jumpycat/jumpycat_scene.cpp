@@ -1,6 +1,7 @@
 #include "games/jumpycat/jumpycat_scene.h"
 
 #include "games/jumpycat/jumpy_cat.h"
+#include "games/jumpycat/jumpycat_hint.h"
 #include "games/jumpycat/level_generator.h"
 #include "games/jumpycat/platform.h"
 #include "games/jumpycat/platform_crack.h"
@@ -16,10 +17,12 @@
 #include "platform/render/playfield_part.h"
 #include "platform/render/gradient.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/image.h"
 #include "shell/camera_follow.h"
 #include "shell/game_kit.h"
 #include "shell/game_panels.h"
 #include "shell/scene_camera.h"
+#include "shell/ui_kit.h"
 
 namespace pel {
 
@@ -73,7 +76,7 @@ Sounds BuildSounds(SceneBuilder& scene) {
     s.clock = &AddSound(scene, &root, "ClockSound", "pickup", 0.9f);
     s.gameOver = &AddSound(scene, &root, "GameOverSound", "lose", 1.f);
     // The game's music; game over stops it and the next start of the scene plays it again.
-    s.music = &AddSceneMusic(scene, "JumpyCatMusic", "music_jumper", 0.45f);
+    s.music = &AddSceneMusic(scene, "JumpyCatMusic", "music_jumpycat", 0.45f);
     return s;
 }
 
@@ -218,6 +221,7 @@ void BuildJumpyCatScene(SceneBuilder& scene) {
     cam.Get<CameraFollow>()->target = catEntity.FindChild("ViewPoint");
 
     GamePanelsSetup setup;
+    setup.gameOverSound = "";  // the cat plays its own game-over sound
     setup.title = "Rirov Evo";
     setup.accent = palette::Purple;
     GamePanels ui = BuildGamePanels(scene, setup);
@@ -235,6 +239,22 @@ void BuildJumpyCatScene(SceneBuilder& scene) {
     cat.clockCollectedSound = *sounds.clock;
     ui.scoreLine->SetText("Your Score 0");
     ui.bestLine->SetText("Your Hi Score 0");
+
+    // How to play, over the game on the first start of the run; the first touch fades it.
+    // Above the middle: the cat starts low on the screen and must stay in view.
+    Entity& hint = ui::AddElement(scene, *ui.canvas, "HowToPlay", {900.f, 330.f}, {0.f, 380.f});
+    Image& plate = hint.Add<Image>([](Image& i) {
+        i.shape = Image::Shape::RoundedRect;
+        i.cornerRadius = 60.f;
+        i.color = palette::Rgb(0x212529, 0.55f);
+        i.raycastTarget = false;
+    });
+    Label& title = ui::AddLabel(scene, hint, "Title", "How to Play", 76.f, palette::Yellow, {800.f, 100.f}, {0.f, 90.f});
+    Label& text = ui::AddLabel(scene, hint, "Text", "Hold the left or right side\nto steer the cat up the platforms",
+                               56.f, palette::White, {820.f, 160.f}, {0.f, -50.f}, false);
+    title.raycastTarget = false;
+    text.raycastTarget = false;
+    hint.Add<JumpyCatHint>().parts = {plate, title, text};
 
     // The platform kinds: a solid grass ledge that bounces the cat every time, and a cracked
     // plank that bounces it once and breaks.

@@ -141,7 +141,7 @@ void BuildLumbermanScene(SceneBuilder& scene) {
 
     // Music that plays on through restarts; the keeper goes first so a duplicate leaves before
     // its source starts.
-    AddGameMusic(scene, "LumbermanMusic", "music_game", 0.45f);
+    AddGameMusic(scene, "LumbermanMusic", "music_lumberman", 0.45f);
 
     auto& spot = scene.Create("FirstSpot");
     spot.Transform().SetLocalPosition(kFirstSpot);

@@ -121,7 +121,7 @@ void AddQuestions(SceneBuilder& scene) {
 void BuildSideScrollerScene(SceneBuilder& scene) {
     Backdrop(scene);
 
-    AddGameMusic(scene, "SideScrollerMusic", "music_jumper", 0.4f);
+    AddGameMusic(scene, "SideScrollerMusic", "music_sidescroller", 0.4f);
 
     // The level: the ground, five ledges rising in turns to the flag, and walls just outside the
     // view that keep the character on the screen.

@@ -95,7 +95,7 @@ SortItBall& BallTemplate(SceneBuilder& scene, const BallArt& art, Entity& landSo
 void BuildSortItScene(SceneBuilder& scene) {
     Engine& engine = scene.GetEngine();
 
-    AddGameMusic(scene, "SortItMusic", "music_menu", 0.35f);
+    AddGameMusic(scene, "SortItMusic", "music_sortit", 0.4f);
     AudioSource& winSound = AddSound(scene, nullptr, "WinSound", "win", 1.f);
     AudioSource& returnSound = AddSound(scene, nullptr, "ReturnSound", "return", 0.8f);
     Entity& landSound = AddSoundFxTemplate(scene, "LandSound", "land", 0.8f).GetEntity();
@@ -154,6 +154,7 @@ void BuildSortItScene(SceneBuilder& scene) {
     for (const BallArt& art : kBalls) balls.emplace_back(BallTemplate(scene, art, landSound));
 
     GamePanelsSetup setup;
+    setup.youWinSound = "";  // the solved board plays its own win sound
     setup.title = "Vado Vo";
     setup.accent = palette::Purple;
     setup.runningScore = false;

@@ -144,7 +144,7 @@ void BuildStackItScene(SceneBuilder& scene) {
     SpriteRenderer& dusk = Background(scene, *cameraEntity, "BackgroundDusk", "stackit/bg_dusk.svg", -98, false);
     SpriteRenderer& night = Background(scene, *cameraEntity, "BackgroundNight", "stackit/bg_night.svg", -97, false);
 
-    AddGameMusic(scene, "StackItMusic", "music_game", 0.35f);
+    AddGameMusic(scene, "StackItMusic", "music_stackit", 0.4f);
 
     MeshRenderer& pedestal = BuildPedestal(scene);
     StackItBlock& base = BuildBaseBlock(scene);

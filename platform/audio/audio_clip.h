@@ -1,7 +1,9 @@
 #pragma once
-// A sound clip: 44100 Hz stereo signed 16-bit PCM, interleaved (left, right). Clips are made
-// in code (see synth.h and sound_library.h), never loaded from files, and shared between the
-// sources that play them.
+// A sound clip: signed 16-bit PCM, interleaved by channel. Sound effects are 44100 Hz stereo
+// (left, right); music is kept at 22050 Hz in one channel, a quarter of the bytes, and the
+// sound device brings it to its own format when it plays it. Clips are made in code (see
+// synth.h and sound_library.h), never loaded from files, and shared between the sources that
+// play them.
 
 #include <cstdint>
 #include <memory>
@@ -16,23 +18,28 @@ public:
     static constexpr int kChannels = 2;
 
     AudioClip() = default;
-    // `samples` holds frames of kChannels interleaved values; a trailing odd value is dropped.
-    AudioClip(std::string name, std::vector<int16_t> samples);
+    // `samples` holds frames of `channels` interleaved values (1 or 2); a trailing partial
+    // frame is dropped.
+    AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate = kSampleRate, int channels = kChannels);
 
     const std::string& Name() const { return name_; }
-    // Interleaved left/right samples.
+    // Interleaved samples (left, right for stereo).
     const std::vector<int16_t>& Samples() const { return samples_; }
-    // Number of stereo frames.
-    size_t FrameCount() const { return samples_.size() / kChannels; }
+    int SampleRate() const { return sampleRate_; }
+    int Channels() const { return channels_; }
+    // Number of frames (one sample per channel each).
+    size_t FrameCount() const { return samples_.size() / static_cast<size_t>(channels_); }
     // Length in seconds.
     float Length() const { return static_cast<float>(LengthSeconds()); }
-    double LengthSeconds() const { return static_cast<double>(FrameCount()) / kSampleRate; }
+    double LengthSeconds() const { return static_cast<double>(FrameCount()) / sampleRate_; }
     // Largest absolute sample value (32767 is full scale).
     int Peak() const;
 
 private:
     std::string name_;
     std::vector<int16_t> samples_;
+    int sampleRate_ = kSampleRate;
+    int channels_ = kChannels;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

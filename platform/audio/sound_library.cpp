@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 
+#include "platform/audio/music_themes.h"
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/core/worker_pool.h"
@@ -90,6 +92,23 @@ Signal Win() {
     chord.Mix(Chord(Wave::Square, {N("C4"), N("G4")}, 0.75f, Envelope{0.01f, 0.2f, 0.5f, 0.4f}, 0.2f).LowPass(1800.f));
     s.Mix(chord, 0.38);
     s.Mix(Bell(N("C7"), 0.5f, 0.12f, {{1.f, 1.f}, {2.76f, 0.3f}}), 0.38);
+    return s;
+}
+
+// A beaten best: a quick rising fanfare that opens into a bright chord with a sparkle.
+Signal Best() {
+    Signal s = Arpeggio(Wave::Square, {N("G5"), N("C6"), N("E6"), N("G6"), N("C7")}, 0.065f, 0.2f,
+                        Envelope{0.002f, 0.08f, 0.35f, 0.06f}, 0.26f)
+                   .LowPass(4200.f);
+    s.Mix(Arpeggio(Wave::Triangle, {N("G4"), N("C5"), N("E5"), N("G5"), N("C6")}, 0.065f, 0.2f,
+                   Envelope{0.002f, 0.08f, 0.4f, 0.06f}, 0.3f));
+    Signal chord = Chord(Wave::Triangle, {N("C5"), N("E5"), N("G5"), N("C6"), N("E6")}, 0.95f,
+                         Envelope{0.008f, 0.25f, 0.55f, 0.45f}, 0.6f);
+    chord.Tremolo(7.f, 0.15f);
+    s.Mix(chord, 0.33);
+    s.Mix(Bell(N("C7"), 0.6f, 0.14f, {{1.f, 1.f}, {2.76f, 0.3f}}), 0.33);
+    s.Mix(Bell(N("G7"), 0.5f, 0.1f, {{1.f, 1.f}, {2.76f, 0.25f}}), 0.48);
+    s.Mix(Noise(0.4f, Envelope{0.01f, 0.2f, 0.2f, 0.15f}, 0.06f, 131).HighPass(7000.f), 0.33);
     return s;
 }
 
@@ -181,130 +200,6 @@ Signal Thrust() {
     return s.LoopCrossfade(0.2);
 }
 
-Voice Lead(Wave wave, float gain, float lowPass, float pan = 0.12f) {
-    Voice v;
-    v.wave = wave;
-    v.envelope = Envelope{0.004f, 0.12f, 0.45f, 0.06f};
-    v.gain = gain;
-    v.lowPassHz = lowPass;
-    v.vibratoHz = 5.5f;
-    v.vibratoSemitones = 0.12f;
-    v.pan = pan;
-    return v;
-}
-
-Voice Bass(float gain) {
-    Voice v;
-    v.wave = Wave::Triangle;
-    v.envelope = Envelope{0.004f, 0.14f, 0.6f, 0.04f};
-    v.gain = gain;
-    v.octaveMix = 0.15f;
-    v.lowPassHz = 900.f;
-    v.legato = 0.8f;
-    return v;
-}
-
-Voice Stab(float pan) {
-    Voice v;
-    v.wave = Wave::Saw;
-    v.envelope = Envelope{0.003f, 0.09f, 0.15f, 0.04f};
-    v.gain = 0.07f;
-    v.detuneCents = 9.f;
-    v.detuneMix = 0.7f;
-    v.lowPassHz = 1600.f;
-    v.pan = pan;
-    v.legato = 0.6f;
-    return v;
-}
-
-Stereo MusicMenu() {
-    // C - G - Am - F at an easy tempo, a bell-like lead over off-beat chords.
-    Sequencer seq(116.f);
-    Voice bell = Lead(Wave::Triangle, 0.34f, 0.f);
-    bell.envelope = Envelope{0.003f, 0.28f, 0.25f, 0.1f};
-    bell.octaveMix = 0.3f;
-    seq.Track(bell,
-              "E5 - G5 - C6 - G5 - E5 - G5 - A5 - G5 - "
-              "D5 - G5 - B5 - G5 - D5 - - - B4 - D5 - "
-              "C5 - E5 - A5 - E5 - C5 - E5 - G5 - E5 - "
-              "F5 - A5 - C6 - A5 - G5 - F5 - E5 - D5 - ");
-    seq.Track(Bass(0.36f),
-              "C3 - . . C3 - . . G2 - . . C3 - . . "
-              "G2 - . . G2 - . . D3 - . . G2 - . . "
-              "A2 - . . A2 - . . E2 - . . A2 - . . "
-              "F2 - . . F2 - . . C3 - . . F2 - . . ");
-    const char* stabs[3] = {
-        ". . E4 - . . E4 - . . E4 - . . E4 - . . D4 - . . D4 - . . D4 - . . D4 - "
-        ". . C4 - . . C4 - . . C4 - . . C4 - . . C4 - . . C4 - . . C4 - . . C4 - ",
-        ". . G4 - . . G4 - . . G4 - . . G4 - . . G4 - . . G4 - . . G4 - . . G4 - "
-        ". . E4 - . . E4 - . . E4 - . . E4 - . . F4 - . . F4 - . . F4 - . . F4 - ",
-        ". . C5 - . . C5 - . . C5 - . . C5 - . . B4 - . . B4 - . . B4 - . . B4 - "
-        ". . A4 - . . A4 - . . A4 - . . A4 - . . A4 - . . A4 - . . A4 - . . A4 - ",
-    };
-    for (int i = 0; i < 3; ++i) seq.Track(Stab(-0.35f + 0.35f * i), stabs[i]);
-    seq.Drums(Drum::Kick, "x.......x.......", 0.32f);
-    seq.Drums(Drum::HiHat, "..x...x...x...x.", 0.22f, 0.25f);
-    seq.Drums(Drum::Snare, "....o.......o...", 0.25f);
-    return seq.Render(4);
-}
-
-Stereo MusicGame() {
-    // G - Em - C - D, brisker, a square lead with sixteenth-note runs.
-    Sequencer seq(132.f);
-    seq.Track(Lead(Wave::Square, 0.2f, 2600.f),
-              "G5 - D5 - G5 - B5 - A5 - G5 - D5 - . . "
-              "E5 - G5 - B5 - - - A5 G5 E5 - D5 - E5 - "
-              "E5 - C5 - E5 - G5 - A5 - G5 - E5 - C5 - "
-              "D5 - F#5 - A5 - F#5 - D6 - - - C6 B5 A5 - ");
-    seq.Track(Bass(0.36f),
-              "G2 - . G3 . . G2 - . . G2 - D3 - . . "
-              "E2 - . E3 . . E2 - . . E2 - B2 - . . "
-              "C3 - . C4 . . C3 - . . C3 - G2 - . . "
-              "D3 - . D4 . . D3 - . . D3 - A2 - F#2 - ");
-    const char* stabs[2] = {
-        ". . B4 - . . B4 - . . B4 - . . B4 - . . B4 - . . B4 - . . B4 - . . B4 - "
-        ". . C5 - . . C5 - . . C5 - . . C5 - . . A4 - . . A4 - . . A4 - . . A4 - ",
-        ". . D5 - . . D5 - . . D5 - . . D5 - . . E5 - . . E5 - . . E5 - . . E5 - "
-        ". . E5 - . . E5 - . . E5 - . . E5 - . . D5 - . . D5 - . . D5 - . . D5 - ",
-    };
-    for (int i = 0; i < 2; ++i) seq.Track(Stab(i == 0 ? -0.3f : 0.3f), stabs[i]);
-    seq.Drums(Drum::Kick, "x.....x.x.......", 0.34f);
-    seq.Drums(Drum::Snare, "....x.......x...", 0.3f);
-    seq.Drums(Drum::HiHat, "x.x.x.x.x.x.x.xo", 0.16f, 0.25f);
-    return seq.Render(4);
-}
-
-Stereo MusicJumper() {
-    // F - Bb - C - F, bouncy octave bass and a bright pluck lead.
-    Sequencer seq(144.f);
-    Voice pluck = Lead(Wave::Square, 0.18f, 3200.f, -0.1f);
-    pluck.envelope = Envelope{0.003f, 0.14f, 0.2f, 0.06f};
-    pluck.octaveMix = 0.2f;
-    seq.Track(pluck,
-              "F5 . A5 . C6 - A5 . F5 . C6 . A5 - G5 . "
-              "F5 . Bb5 . D6 - Bb5 . F5 . D6 . C6 - Bb5 . "
-              "E5 . G5 . C6 - G5 . E5 . G5 . Bb5 - A5 . "
-              "A5 . G5 . F5 - C5 . F5 . A5 . F5 - - - ");
-    Voice bass = Bass(0.36f);
-    bass.legato = 0.6f;
-    seq.Track(bass,
-              "F2 . F3 . F2 . F3 . F2 . F3 . C3 . A2 . "
-              "Bb2 . Bb3 . Bb2 . Bb3 . Bb2 . Bb3 . F2 . D3 . "
-              "C3 . C4 . C3 . C4 . C3 . C4 . G2 . E2 . "
-              "F2 . F3 . F2 . F3 . C3 . C4 . F2 . . . ");
-    Voice pad = Stab(0.3f);
-    pad.envelope = Envelope{0.02f, 0.2f, 0.5f, 0.1f};
-    pad.gain = 0.05f;
-    pad.legato = 0.9f;
-    seq.Track(pad,
-              "A4 - - - - - - - C5 - - - - - - - Bb4 - - - - - - - D5 - - - - - - - "
-              "G4 - - - - - - - E4 - - - - - - - A4 - - - - - - - C5 - - - - - - - ");
-    seq.Drums(Drum::Kick, "x...x...x...x...", 0.3f);
-    seq.Drums(Drum::Snare, "....x.......x..o", 0.28f);
-    seq.Drums(Drum::HiHat, "..x...x...x...xx", 0.18f, -0.2f);
-    return seq.Render(4);
-}
-
 struct Recipe {
     const char* name;
     std::function<AudioClip(std::string)> make;
@@ -313,7 +208,8 @@ struct Recipe {
 AudioClip OneShot(std::string name, Signal (*make)()) { return ToClip(std::move(name), make()); }
 
 const std::vector<Recipe>& Recipes() {
-    static const std::vector<Recipe> recipes = [] {
+    // Never destroyed: clips may still be made on workers while the program ends.
+    static const auto* recipes = new std::vector<Recipe>([] {
         auto shot = [](Signal (*f)()) { return [f](std::string n) { return OneShot(std::move(n), f); }; };
         auto loop = [](auto f, float peak) {
             return [f, peak](std::string n) {
@@ -323,21 +219,29 @@ const std::vector<Recipe>& Recipes() {
                 return ToClip(std::move(n), f(), o);
             };
         };
-        return std::vector<Recipe>{
+        std::vector<Recipe> r{
             {"click", shot(Click)},   {"chop", shot(Chop)},       {"hit", shot(Hit)},
             {"whoosh", shot(Whoosh)}, {"bounce", shot(Bounce)},   {"pop", shot(Pop)},
             {"land", shot(Land)},     {"return", shot(Return)},   {"win", shot(Win)},
-            {"lose", shot(Lose)},     {"score", shot(Score)},     {"laser", shot(Laser)},
+            {"lose", shot(Lose)},     {"best", shot(Best)},     {"score", shot(Score)},     {"laser", shot(Laser)},
             {"pickup", shot(Pickup)}, {"break", shot(Break)},     {"flap", shot(Flap)},
             {"stretch", shot(Stretch)}, {"swish", shot(Swish)},   {"board", shot(Board)},
             {"net", shot(Net)},
             {"thrust", loop(Thrust, 0.6f)},
-            {"music_menu", loop(MusicMenu, 0.5f)},
-            {"music_game", loop(MusicGame, 0.5f)},
-            {"music_jumper", loop(MusicJumper, 0.5f)},
         };
-    }();
-    return recipes;
+        for (const MusicTheme& theme : MusicThemes()) {
+            const synth::ThemeStyle* style = &theme.style;
+            r.push_back({theme.name.c_str(), [style](std::string n) {
+                             // One theme at a time: making one needs several megabytes for a
+                             // moment, and scenes left quickly must not pile them up.
+                             static std::mutex* composing = new std::mutex;
+                             std::lock_guard<std::mutex> lock(*composing);
+                             return ComposeTheme(std::move(n), *style);
+                         }});
+        }
+        return r;
+    }());
+    return *recipes;
 }
 
 const Recipe* FindRecipe(std::string_view name) {
@@ -409,6 +313,12 @@ void SoundLibrary::Prepare(std::initializer_list<std::string_view> names) {
 
 bool SoundLibrary::Has(std::string_view name) { return FindRecipe(name) != nullptr; }
 
+bool SoundLibrary::IsReady(std::string_view name) {
+    if (Cache().count(name)) return true;
+    auto it = Pending().find(name);
+    return it != Pending().end() ? it->second.Ready() : !FindRecipe(name);
+}
+
 const std::vector<std::string>& SoundLibrary::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
@@ -429,6 +339,17 @@ void SoundLibrary::ClearCache() {
 
 void SoundLibrary::ReleaseUnused(size_t keepBytes) {
     auto& cache = Cache();
+    // Clips made for a scene that was left before it asked for them join the cache, where the
+    // rule below applies to them like to any other.
+    for (auto it = Pending().begin(); it != Pending().end();) {
+        if (!it->second.Ready()) {
+            ++it;
+            continue;
+        }
+        AudioClipPtr clip = it->second.Get();
+        if (clip) cache.emplace(it->first, Cached{std::move(clip), ++askClock});
+        it = Pending().erase(it);
+    }
     size_t unused = 0;
     for (const auto& [name, c] : cache)
         if (c.clip.use_count() == 1) unused += Bytes(*c.clip);

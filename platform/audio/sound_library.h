@@ -8,12 +8,14 @@
 //     source.clip = SoundLibrary::Get("chop");
 //
 // One-shot sounds: "click", "chop", "hit", "whoosh", "bounce", "pop", "land", "return", "win",
-// "lose", "score", "laser", "pickup", "break", "flap", "stretch", "swish", "board", "net".
-// Seamless loops: "thrust", "music_menu", "music_game", "music_jumper".
+// "lose", "best", "score", "laser", "pickup", "break", "flap", "stretch", "swish", "board", "net".
+// Seamless loops: "thrust" and the music themes of music_themes.h ("music_menu", one per game
+// such as "music_lumberman", and "music_game" for scenes without their own).
 //
-// A music loop takes a good part of start-up to make: `Prepare` queues clips on the worker
-// pool early (while the window opens), and `Get` then waits for the one it asks for (or makes
-// it, when no worker has got to it yet).
+// A music theme takes a good while to make: `Prepare` queues clips on the worker pool early,
+// `IsReady` tells without waiting whether one is made, and `Get` waits for the one it asks
+// for (or makes it, when no worker has got to it yet). Game music is asked for that way
+// (shell's AddGameMusic): the scene starts at once and its music when it is made.
 
 #include <cstddef>
 #include <initializer_list>
@@ -33,6 +35,8 @@ public:
     // or being made already are skipped. Call from the thread that calls Get.
     static void Prepare(std::initializer_list<std::string_view> names);
     static bool Has(std::string_view name);
+    // True when Get(name) would return at once: the clip is made (or failed to be made).
+    static bool IsReady(std::string_view name);
     // Every name, one-shots first, then the loops.
     static const std::vector<std::string>& Names();
     // True for the clips made to loop without a seam (music and the thruster).

@@ -1,6 +1,7 @@
 #include "platform/audio/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -395,6 +396,27 @@ Sequencer& Sequencer::Drums(Drum drum, std::string_view pattern, float gain, flo
     return *this;
 }
 
+Sequencer& Sequencer::Line(const Voice& voice, const std::vector<NoteEvent>& notes, int lengthSteps) {
+    if (lengthSteps <= 0) return *this;
+    TrackData t{voice, {}, lengthSteps};
+    for (const NoteEvent& n : notes)
+        if (n.step >= 0 && n.step < lengthSteps && n.steps > 0 && n.midi >= 0)
+            t.notes.push_back({n.step, n.steps, NoteHz(static_cast<float>(n.midi))});
+    std::sort(t.notes.begin(), t.notes.end(), [](const Note& a, const Note& b) { return a.step < b.step; });
+    tracks_.push_back(std::move(t));
+    return *this;
+}
+
+Sequencer& Sequencer::DrumLine(Drum drum, const std::vector<Hit>& hits, int lengthSteps, float gain, float pan) {
+    if (lengthSteps <= 0) return *this;
+    DrumData d{drum, {}, lengthSteps, gain, pan};
+    for (const Hit& h : hits)
+        if (h.step >= 0 && h.step < lengthSteps) d.hits.push_back({h.step, h.velocity});
+    std::sort(d.hits.begin(), d.hits.end());
+    drums_.push_back(std::move(d));
+    return *this;
+}
+
 size_t Sequencer::FrameOfStep(long step) const {
     return static_cast<size_t>(std::llround(static_cast<double>(step) * StepSeconds() * kRate));
 }
@@ -470,6 +492,69 @@ Stereo Sequencer::Render(int bars) const {
                 out.left.MixWrapped(full, FrameOfStep(at), d.gain * velocity * l);
                 out.right.MixWrapped(full, FrameOfStep(at), d.gain * velocity * r);
             }
+    }
+    return out;
+}
+
+Signal Sequencer::RenderMono(int bars, double tailSeconds) const {
+    long total = static_cast<long>(std::max(bars, 1)) * StepsPerBar();
+    Signal out(FrameOfStep(total) + Frames(tailSeconds));
+    const size_t end = out.Size();
+    auto add = [&](const Signal& s, size_t at, float gain) {
+        for (size_t i = 0; i < s.Size() && at + i < end; ++i) out[at + i] += s[i] * gain;
+    };
+    const double step = StepSeconds();
+    for (const TrackData& t : tracks_) {
+        std::map<std::pair<float, int>, Signal> rendered;
+        for (long offset = 0; offset < total; offset += t.length)
+            for (const Note& n : t.notes) {
+                long at = offset + n.step;
+                if (at >= total) break;
+                auto [it, fresh] = rendered.try_emplace({n.hz, n.steps});
+                if (fresh) it->second = RenderNote(t.voice, n.hz, static_cast<float>(n.steps * step * t.voice.legato));
+                add(it->second, FrameOfStep(at), 1.f);
+            }
+    }
+    for (const DrumData& d : drums_) {
+        Signal full = DrumHit(d.drum, 1.f);
+        for (long offset = 0; offset < total; offset += d.length)
+            for (auto [hitStep, velocity] : d.hits) {
+                long at = offset + hitStep;
+                if (at >= total) break;
+                add(full, FrameOfStep(at), d.gain * velocity);
+            }
+    }
+    return out;
+}
+
+Signal Downsample2(const Signal& in) {
+    // A windowed-sinc low-pass at 9.6 kHz (of 44.1), worked out only at the kept samples.
+    constexpr int kHalf = 15;
+    // Plain data (never destroyed): a clip may still be made on a worker while the program ends.
+    static const std::array<float, 2 * kHalf + 1> taps = [] {
+        std::array<float, 2 * kHalf + 1> t{};
+        const double fc = 9600.0 / kRate;
+        double sum = 0.0;
+        for (int i = -kHalf; i <= kHalf; ++i) {
+            double x = 2.0 * fc * i;
+            double sinc = i == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+            double w = 0.42 + 0.5 * std::cos(kPi * i / (kHalf + 1)) + 0.08 * std::cos(2.0 * kPi * i / (kHalf + 1));
+            t[static_cast<size_t>(i + kHalf)] = static_cast<float>(2.0 * fc * sinc * w);
+            sum += t[static_cast<size_t>(i + kHalf)];
+        }
+        for (float& v : t) v = static_cast<float>(v / sum);
+        return t;
+    }();
+    const long n = static_cast<long>(in.Size());
+    Signal out(static_cast<size_t>((n + 1) / 2));
+    for (long o = 0; o < static_cast<long>(out.Size()); ++o) {
+        const long c = 2 * o;
+        double acc = 0.0;
+        for (int k = -kHalf; k <= kHalf; ++k) {
+            long j = c + k;
+            if (j >= 0 && j < n) acc += in[static_cast<size_t>(j)] * taps[static_cast<size_t>(k + kHalf)];
+        }
+        out[static_cast<size_t>(o)] = static_cast<float>(acc);
     }
     return out;
 }

@@ -157,9 +157,28 @@ public:
     // One character per step: 'x' a hit, 'o' a soft hit, '.' nothing; repeats to fill the loop.
     Sequencer& Drums(Drum drum, std::string_view pattern, float gain = 0.3f, float pan = 0.f);
 
+    // The same from code: notes as (first step, steps held, MIDI number), drum hits as (step,
+    // velocity), each list repeating every `lengthSteps` steps.
+    struct NoteEvent {
+        int step;
+        int steps;
+        int midi;
+    };
+    struct Hit {
+        int step;
+        float velocity;
+    };
+    Sequencer& Line(const Voice& voice, const std::vector<NoteEvent>& notes, int lengthSteps);
+    Sequencer& DrumLine(Drum drum, const std::vector<Hit>& hits, int lengthSteps, float gain = 0.3f,
+                        float pan = 0.f);
+
     double StepSeconds() const { return 60.0 / bpm_ / stepsPerBeat_; }
     int StepsPerBar() const { return stepsPerBeat_ * beatsPerBar_; }
     Stereo Render(int bars) const;
+    // One section of a longer piece, in mono (pans ignored): `bars` bars plus up to
+    // `tailSeconds` in which the notes still ringing at the end die away (nothing wraps), so
+    // sections can follow one another.
+    Signal RenderMono(int bars, double tailSeconds) const;
 
 private:
     struct Note {
@@ -200,5 +219,10 @@ struct ClipOptions {
 // Scales to the peak, fades the ends and converts to 16-bit stereo.
 AudioClip ToClip(std::string name, const Signal& mono, const ClipOptions& options = {});
 AudioClip ToClip(std::string name, const Stereo& stereo, const ClipOptions& options = {});
+
+// Halves the sample rate (kRate to kRate / 2) after a low-pass below the new Nyquist
+// frequency, so nothing folds back. Music is kept at half rate in one channel: a quarter of
+// the bytes of full-rate stereo.
+Signal Downsample2(const Signal& in);
 
 }  // namespace pel::synth

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/audio/bus_limiter.h"
 #include "platform/core/log.h"
 
 namespace pel {
@@ -22,23 +23,43 @@ constexpr size_t kMaxCachedChunks = 64;
 // The pitch a chunk is made for, in hundredths, so nearby pitches share one resampled copy.
 int PitchKey(float pitch) { return static_cast<int>(std::lround(std::clamp(pitch, 0.25f, 4.f) * 100.f)); }
 
-// Linear resampling of interleaved stereo: the result plays `pitch` times faster.
-std::vector<int16_t> Resample(const std::vector<int16_t>& in, double pitch) {
-    const size_t frames = in.size() / 2;
+constexpr int kDeviceRate = 44100;
+
+// Whether the mixer can play the clip's own samples (the device's rate, stereo).
+bool DeviceFormat(const AudioClip& clip) { return clip.SampleRate() == kDeviceRate && clip.Channels() == 2; }
+
+// Linear resampling to the device's rate and stereo: the result plays `pitch` times faster.
+// A looping clip (music) interpolates across its end into its start, so the loop stays smooth.
+std::vector<int16_t> Resample(const AudioClip& clip, double pitch, bool loop) {
+    const std::vector<int16_t>& in = clip.Samples();
+    const size_t channels = static_cast<size_t>(clip.Channels());
+    const size_t frames = clip.FrameCount();
     if (frames == 0) return {};
-    const size_t outFrames = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(frames) / pitch));
+    const double step = pitch * clip.SampleRate() / kDeviceRate;
+    const size_t outFrames = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(frames) / step));
     std::vector<int16_t> out(outFrames * 2);
     for (size_t i = 0; i < outFrames; ++i) {
-        double pos = static_cast<double>(i) * pitch;
+        double pos = static_cast<double>(i) * step;
         size_t a = std::min(static_cast<size_t>(pos), frames - 1);
-        size_t b = std::min(a + 1, frames - 1);
+        size_t b = a + 1 < frames ? a + 1 : (loop ? 0 : frames - 1);
         double f = pos - static_cast<double>(a);
-        for (int c = 0; c < 2; ++c) {
-            double v = in[2 * a + c] * (1.0 - f) + in[2 * b + c] * f;
+        for (size_t c = 0; c < 2; ++c) {
+            const size_t from = std::min(c, channels - 1);
+            double v = in[channels * a + from] * (1.0 - f) + in[channels * b + from] * f;
             out[2 * i + c] = static_cast<int16_t>(std::lround(v));
         }
     }
     return out;
+}
+
+// Voices are mixed at half level; the bus limiter after the mixer gives the level back and
+// holds the peaks below -1 dBFS (bus_limiter.h).
+constexpr int kMixVolume = static_cast<int>(MIX_MAX_VOLUME * BusLimiter::kHeadroom);
+
+// On the audio thread, after the mixer: the device's stream is signed 16-bit stereo.
+void PostMix(void* limiter, Uint8* stream, int bytes) {
+    static_cast<BusLimiter*>(limiter)->Process(reinterpret_cast<int16_t*>(stream),
+                                               static_cast<size_t>(bytes) / (2 * sizeof(int16_t)));
 }
 
 // Every channel's sound passes through a gain that moves toward its target by a fixed step per
@@ -89,6 +110,7 @@ public:
     explicit SdlAudioDevice(std::string driver) : driver_(std::move(driver)) {
         Mix_AllocateChannels(kMixerChannels);
         channels_.resize(kMixerChannels);
+        Mix_SetPostMix(&PostMix, &limiter_);
     }
 
     ~SdlAudioDevice() override {
@@ -97,6 +119,7 @@ public:
         const Uint32 start = SDL_GetTicks();
         while (!AllSilent() && SDL_GetTicks() - start < kFadeDeadlineMs) SDL_Delay(2);
         Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
         for (Cached& c : cache_) Mix_FreeChunk(c.chunk);
         cache_.clear();
         Mix_CloseAudio();
@@ -108,7 +131,7 @@ public:
     VoiceId Play(const AudioClipPtr& clip, float pitch, bool loop, float volume) override {
         if (!clip || clip->FrameCount() == 0) return {};
         Update();
-        Mix_Chunk* chunk = ChunkFor(clip, pitch);
+        Mix_Chunk* chunk = ChunkFor(clip, pitch, loop);
         if (!chunk) return {};
         const int ch = FreeChannel();
         if (ch < 0) return {};
@@ -124,7 +147,7 @@ public:
             return {};
         }
         Mix_RegisterEffect(ch, RampEffect, RampDone, &r);
-        Mix_Volume(ch, MIX_MAX_VOLUME);
+        Mix_Volume(ch, kMixVolume);
         r.armed.store(true, std::memory_order_release);
         c.serial = nextSerial_++;
         c.chunk = chunk;
@@ -307,7 +330,7 @@ private:
         return false;
     }
 
-    Mix_Chunk* ChunkFor(const AudioClipPtr& clip, float pitch) {
+    Mix_Chunk* ChunkFor(const AudioClipPtr& clip, float pitch, bool loop) {
         const int key = PitchKey(pitch);
         ++useClock_;
         DropUnheld();
@@ -317,11 +340,11 @@ private:
                 return c.chunk;
             }
         if (cache_.size() >= kMaxCachedChunks) Evict();
-        // At pitch 1 the mixer reads the clip's own samples, only other pitches need a
-        // resampled copy.
-        Cached c{clip, key, key == 100 ? std::vector<int16_t>{} : Resample(clip->Samples(), key / 100.0), nullptr,
-                 useClock_};
-        const std::vector<int16_t>& pcm = key == 100 ? clip->Samples() : c.pcm;
+        // At pitch 1 the mixer reads the clip's own samples; other pitches, and clips kept in
+        // another format (music), need a resampled copy.
+        const bool own = key == 100 && DeviceFormat(*clip);
+        Cached c{clip, key, own ? std::vector<int16_t>{} : Resample(*clip, key / 100.0, loop), nullptr, useClock_};
+        const std::vector<int16_t>& pcm = own ? clip->Samples() : c.pcm;
         if (pcm.empty()) return nullptr;
         // The mixer only reads a chunk's samples.
         c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm.data())),
@@ -364,6 +387,7 @@ private:
     }
 
     std::string driver_;
+    BusLimiter limiter_{kDeviceRate};  // touched by the mixer's thread only
     std::vector<Channel> channels_;
     std::array<Ramp, kMixerChannels> ramps_;  // read by the mixer's thread: never moves
     std::vector<Cached> cache_;

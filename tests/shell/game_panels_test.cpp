@@ -1,6 +1,7 @@
 // The shared game interface: one call builds the top bar and the panel set and wires them into
 // the scene's PanelMenu; the back key drives them as a player expects.
 #include "shell/game_panels.h"
+#include "shell/result_panel.h"
 
 #include "platform/ui/ui_rect.h"
 #include "tests/shell/fake_services.h"
@@ -45,6 +46,9 @@ protected:
     void Open(Entity* panel) {
         panel->SetActive(true);
         Step();  // buttons on a freshly opened panel are wired on their start
+        // A result panel's card moves in first (result_panel.h): tap its buttons once in place.
+        if (auto* entrance = panel->Get<ResultPanel>())
+            while (entrance->Entering()) Step();
     }
     float TimeScale() { return engine->GetTime().TimeScale(); }
     FakeServices services;

@@ -156,8 +156,9 @@ TEST_F(MenuTest, SoundAndMusicSwitchesAreStoredAndSilenceTheirKind) {
     TapOn("MusicToggle");
     EXPECT_FALSE(audio.MusicEnabled());
     EXPECT_EQ(Find("MusicToggle")->FindDescendant("Face/Text")->Get<Label>()->Text(), "OFF");
-    // Off means silent, nothing else: the menu music still runs its course.
-    EXPECT_TRUE(Find("MenuMusic")->Get<AudioSource>()->IsPlaying());
+    // Off means silent, nothing else: the menu music still runs its course (once its theme is
+    // made on the worker pool).
+    EXPECT_TRUE(StepUntil([&] { return Find("MenuMusic")->Get<AudioSource>()->IsPlaying(); }));
 
     // A new run starts with the stored switches.
     Restart(0);

@@ -1,6 +1,7 @@
 #include "tests/support/headless.h"
 
 #include <atomic>
+#include <chrono>
 #include <unistd.h>
 
 #include "app/build_list.h"
@@ -70,6 +71,15 @@ void Headless::Step(int frames) {
 
 void Headless::StepSeconds(double seconds) { Step(static_cast<int>(seconds / kDt + 0.5)); }
 
+bool Headless::StepUntil(const std::function<bool()>& done, double wallSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Step();
+    }
+    return true;
+}
+
 namespace {
 AppEvent Pointer(AppEvent::Type t, float x, float y) {
     AppEvent e;
@@ -78,6 +88,7 @@ AppEvent Pointer(AppEvent::Type t, float x, float y) {
     e.fingerId = 0;
     return e;
 }
+
 }  // namespace
 
 void Headless::WaitForPresses() {

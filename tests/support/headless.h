@@ -44,6 +44,9 @@ protected:
     void StepSeconds(double seconds);
     // Steps until presses are no longer dropped after a scene load.
     void WaitForPresses();
+    // Runs frames until `done` holds, for at most `wallSeconds` of real time (for work done on
+    // the worker pool, such as a scene's music theme); whether it came to hold.
+    bool StepUntil(const std::function<bool()>& done, double wallSeconds = 60.0);
 
     // Input, in pixels from the bottom-left; touches use finger 0. Presses and key presses
     // wait, as a player does, until a scene that a frame loaded takes presses

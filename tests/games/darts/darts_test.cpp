@@ -5,6 +5,7 @@
 
 #include "games/darts/darts_board.h"
 #include "games/darts/darts_dart_arrow.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics3d/rigidbody3d.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_rect.h"
@@ -86,6 +87,26 @@ TEST_F(DartsTest, TheRingFollowsTheTipsDistanceWithEachBoundInTheOuterRing) {
         }
         StepSeconds(5.1);  // the reset
         EXPECT_FALSE(ScoreShown());
+    }
+}
+
+TEST_F(DartsTest, BullsAndTreblesAreCelebratedWithABurstAndTheirSound) {
+    struct Case {
+        float distance;
+        bool burst;
+        const char* sound;  // the scene's entity of the cheering sound, or nullptr
+    };
+    StartDarts();
+    for (Case c : {Case{0.1f, true, "BullSound"}, Case{0.4f, true, "BullSound"}, Case{3.1f, true, "TrebleSound"},
+                   Case{1.5f, false, nullptr}, Case{5.f, false, nullptr}, Case{6.f, false, nullptr}}) {
+        SCOPED_TRACE(c.distance);
+        HitAt({c.distance, 0.f});
+        Step();
+        EXPECT_EQ(dart->celebration->Flying(), c.burst);
+        for (const char* name : {"BullSound", "TrebleSound"})
+            EXPECT_EQ(Find(name)->Get<AudioSource>()->IsPlaying(), c.sound && std::string(c.sound) == name) << name;
+        StepSeconds(5.1);  // the reset
+        EXPECT_FALSE(dart->celebration->Flying());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/games/jumpycat/jumpycat_fixture.h"
@@ -256,6 +257,7 @@ TEST_F(JumpyCatTest, GameOverShowsTheScoreAndThePreviousBestAndStoresANewBest) {
 }
 
 TEST_F(JumpyCatTest, GameOverPlaysItsSoundStopsTheMusicAndFreezesTheCat) {
+    SoundLibrary::Get("music_jumpycat");  // made before the scene asks: the music starts at once
     JumpyCat& cat = StartGame();
     cat.blocksJumped = 12;
     Step();
@@ -295,7 +297,7 @@ TEST_F(JumpyCatTest, TheBackdropIsMirroredOnEverySecondStartAndARestartResetsThe
     EXPECT_EQ(again.ClocksCollected(), 0);
     EXPECT_EQ(again.scoreText->Text(), "0");
     EXPECT_FLOAT_EQ(again.background->Transform().LocalScale().x, -1.f) << "the other mirror image";
-    EXPECT_TRUE(again.gameMusic->IsPlaying());
+    EXPECT_TRUE(StepUntil([&] { return again.gameMusic->IsPlaying(); }));
     again.panelMenu->RestartPressed();
     Step(2);
     EXPECT_FLOAT_EQ(Cat().background->Transform().LocalScale().x, 1.f);

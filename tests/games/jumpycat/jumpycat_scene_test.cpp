@@ -95,7 +95,7 @@ TEST_F(JumpyCatSceneTest, TheCatJumpsInItsLeapPoseAndSettlesBack) {
 TEST_F(JumpyCatSceneTest, TheMusicLoopsAndABrokenPlankShowsItsHalves) {
     StartGame(6);
     auto& music = *Cat().gameMusic;
-    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(StepUntil([&] { return music.IsPlaying(); })) << "its theme comes from the worker pool";
     EXPECT_TRUE(music.loop);
     EXPECT_EQ(music.kind, AudioSource::Kind::Music);
     Platform& p = PlatformAbove(20.f, false);

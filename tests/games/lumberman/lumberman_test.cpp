@@ -286,7 +286,8 @@ TEST_F(LumbermanTest, TutorialShowsOnTheFirstEntryOnlyAndRestartsPlayOnWithTheSa
     EXPECT_TRUE(g.panelMenu->panelTutorial->ActiveSelf());
     Ref<MusicKeepLoop> music = MusicKeepLoop::Instance;
     ASSERT_TRUE(music);
-    EXPECT_TRUE(music->GetEntity().Get<AudioSource>()->IsPlaying());
+    EXPECT_TRUE(StepUntil([&] { return music->GetEntity().Get<AudioSource>()->IsPlaying(); }))
+        << "its theme comes from the worker pool";
     Step(30);
     float played = music->GetEntity().Get<AudioSource>()->Time();
     // Pause, then restart from the pause menu: the game sets the time scale back to 1.

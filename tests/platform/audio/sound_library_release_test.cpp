@@ -17,18 +17,18 @@ TEST(SoundLibraryRelease, UnheldClipsGoOldestFirstPastTheKeptBytesHeldOnesStay) 
     SoundLibrary::ClearCache();
     AudioClipPtr held = SoundLibrary::Get("music_menu");
     std::weak_ptr<const AudioClip> game = SoundLibrary::Get("music_game");      // asked first
-    std::weak_ptr<const AudioClip> jumper = SoundLibrary::Get("music_jumper");  // then this
+    std::weak_ptr<const AudioClip> jumpycat = SoundLibrary::Get("music_jumpycat");  // then this
     std::weak_ptr<const AudioClip> click = SoundLibrary::Get("click");
-    const size_t jumperAndClick = Bytes(jumper.lock()) + Bytes(click.lock());
+    const size_t jumpycatAndClick = Bytes(jumpycat.lock()) + Bytes(click.lock());
 
-    SoundLibrary::ReleaseUnused(jumperAndClick);
+    SoundLibrary::ReleaseUnused(jumpycatAndClick);
     EXPECT_TRUE(game.expired()) << "the oldest unheld clip goes";
-    EXPECT_FALSE(jumper.expired());
+    EXPECT_FALSE(jumpycat.expired());
     EXPECT_FALSE(click.expired());
-    EXPECT_EQ(SoundLibrary::CachedBytes(), Bytes(held) + jumperAndClick);
+    EXPECT_EQ(SoundLibrary::CachedBytes(), Bytes(held) + jumpycatAndClick);
 
     SoundLibrary::ReleaseUnused(0);
-    EXPECT_TRUE(jumper.expired());
+    EXPECT_TRUE(jumpycat.expired());
     EXPECT_TRUE(click.expired());
     EXPECT_EQ(SoundLibrary::CachedBytes(), Bytes(held));
     EXPECT_EQ(SoundLibrary::Get("music_menu"), held) << "a held clip is never made twice";
@@ -63,7 +63,7 @@ TEST_F(SceneClips, TheClipsOfScenesLeftBehindAreFreedAtALoad) {
     BuildList list;
     list.Add({0, "A", "scenes/A", withMusic("music_menu")});
     list.Add({1, "B", "scenes/B", withMusic("music_game")});
-    list.Add({2, "C", "scenes/C", withMusic("music_jumper")});
+    list.Add({2, "C", "scenes/C", withMusic("music_jumpycat")});
     list.Add({3, "D", "scenes/D", [](SceneBuilder&) {}});
     Start(std::move(list), 0);
     engine->System<AudioSystem>();

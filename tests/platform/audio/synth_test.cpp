@@ -16,9 +16,10 @@ using namespace synth;
 // Largest step between neighbouring samples of one channel, inside the clip.
 int LargestStep(const AudioClip& c, int channel) {
     const auto& s = c.Samples();
+    const size_t n = static_cast<size_t>(c.Channels());
     int step = 0;
     for (size_t i = 1; i < c.FrameCount(); ++i)
-        step = std::max(step, std::abs(s[2 * i + channel] - s[2 * (i - 1) + channel]));
+        step = std::max(step, std::abs(s[n * i + channel] - s[n * (i - 1) + channel]));
     return step;
 }
 
@@ -40,16 +41,26 @@ TEST(SoundLibraryTest, EverySoundIsAudibleBelowFullScaleAndEndsCleanly) {
         EXPECT_GT(peak, 8000) << "too quiet to hear";
         const auto& s = clip->Samples();
         const size_t frames = clip->FrameCount();
+        const size_t channels = static_cast<size_t>(clip->Channels());
         if (SoundLibrary::IsLoop(name)) {
-            EXPECT_GE(clip->Length(), 0.8f);
-            EXPECT_LE(clip->Length(), 12.f);
+            if (name.rfind("music_", 0) == 0) {
+                // Themes: at least 30 s before they start again, kept as half-rate mono.
+                EXPECT_GE(clip->Length(), 30.f);
+                EXPECT_EQ(clip->SampleRate(), AudioClip::kSampleRate / 2);
+                EXPECT_EQ(clip->Channels(), 1);
+            } else {
+                EXPECT_GE(clip->Length(), 0.8f);
+                EXPECT_LE(clip->Length(), 12.f);
+            }
             // Seamless: the jump from the last frame back to the first is no bigger than the
             // clip's own steps, so the loop point cannot click.
-            for (int ch = 0; ch < 2; ++ch) {
-                int wrap = std::abs(s[ch] - s[2 * (frames - 1) + ch]);
-                EXPECT_LE(wrap, LargestStep(*clip, ch)) << "channel " << ch;
+            for (size_t ch = 0; ch < channels; ++ch) {
+                int wrap = std::abs(s[ch] - s[channels * (frames - 1) + ch]);
+                EXPECT_LE(wrap, LargestStep(*clip, static_cast<int>(ch))) << "channel " << ch;
             }
         } else {
+            EXPECT_EQ(clip->SampleRate(), AudioClip::kSampleRate);
+            EXPECT_EQ(clip->Channels(), 2);
             EXPECT_GT(clip->Length(), 0.03f);
             EXPECT_LT(clip->Length(), 2.f);
             // Starts and ends at silence, with the last millisecond faded well down.
@@ -66,7 +77,7 @@ TEST(SoundLibraryTest, EverySoundIsAudibleBelowFullScaleAndEndsCleanly) {
 
 TEST(SoundLibraryTest, OutputIsTheSameEveryTime) {
     // A few of each kind: noise-based, tonal, sequenced music.
-    for (const char* name : {"chop", "win", "break", "thrust", "music_jumper"}) {
+    for (const char* name : {"chop", "win", "break", "thrust", "music_jumpycat"}) {
         SCOPED_TRACE(name);
         AudioClipPtr first = SoundLibrary::Get(name);
         SoundLibrary::ClearCache();

@@ -1,0 +1,40 @@
+#include "shell/music_start.h"
+
+#include "platform/audio/sound_library.h"
+#include "platform/core/dump.h"
+#include "platform/core/entity.h"
+
+namespace pel {
+
+void MusicStart::OnCreate() {
+    if (!source)
+        if (auto* own = GetEntity().Get<AudioSource>()) source = *own;
+    if (source && source->clip) {
+        done_ = true;  // given its clip already
+        return;
+    }
+    SoundLibrary::Prepare({clipName});
+    TryStart();
+}
+
+void MusicStart::FrameTick() {
+    if (!done_) TryStart();
+}
+
+void MusicStart::TryStart() {
+    if (!source || cancelled_) {
+        done_ = true;
+        return;
+    }
+    if (!SoundLibrary::IsReady(clipName)) return;
+    done_ = true;
+    source->clip = SoundLibrary::Get(clipName);
+    source->Play();
+}
+
+void MusicStart::DumpFields(FieldSink& out) const {
+    out.Field("clipName", clipName);
+    out.Field("waiting", !done_);
+}
+
+}  // namespace pel

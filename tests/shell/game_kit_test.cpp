@@ -28,7 +28,7 @@ BuildList KitScenes() {
     l.Add({1, "Kit", "scenes/Kit", [](SceneBuilder& s) {
                built = BuildGamePanels(s, {});
                AddGameMusic(s, "KitMusic", "music_game", 0.4f);
-               AddSceneMusic(s, "KitSceneMusic", "music_jumper", 0.45f);
+               AddSceneMusic(s, "KitSceneMusic", "music_jumpycat", 0.45f);
                Entity& sounds = s.Create("Sounds");
                AddSound(s, &sounds, "KitSound", "hit", 0.7f);
                fxTemplate = AddSoundFxTemplate(s, "KitFx", "land", 0.8f);
@@ -131,7 +131,7 @@ TEST_F(GameKitTest, MusicAndSoundsAreBuiltAsTheScenesUseThem) {
     EXPECT_EQ(Find("KitSceneMusic")->Get<MusicKeepLoop>(), nullptr) << "scene music starts again with the scene";
     for (AudioSource* m : {music, sceneMusic}) {
         EXPECT_TRUE(m->loop);
-        EXPECT_TRUE(m->IsPlaying());
+        EXPECT_TRUE(StepUntil([&] { return m->IsPlaying(); })) << "its theme comes from the worker pool";
         EXPECT_EQ(m->kind, AudioSource::Kind::Music);
     }
     EXPECT_FLOAT_EQ(music->volume, 0.4f);

@@ -17,6 +17,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/panel_menu.h"
+#include "shell/result_panel.h"
 #include "shell/touch_control.h"
 #include "tests/shell/fake_services.h"
 #include "tests/support/headless.h"
@@ -192,6 +193,9 @@ TEST_P(PlayfieldShapes, EverySceneShowsItsPlayfieldWholeAndItsInterfaceClear) {
         for (Entity* p : shown) {
             for (Entity* q : shown) q->SetActive(q == p);
             Step(2);
+            // A result card moves in first (result_panel.h): look at it once it is in place.
+            if (auto* entrance = p->Get<ResultPanel>())
+                while (entrance->Entering()) Step();
             ExpectInterfaceClear(p->Name(), p, {});
         }
     }

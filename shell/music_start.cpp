@@ -26,6 +26,9 @@ void MusicStart::TryStart() {
         done_ = true;
         return;
     }
+    // Queued again if the library let it go meanwhile (a theme made for a scene that was left
+    // joins the kept clips and may be freed at a load); a no-op while it is queued or kept.
+    SoundLibrary::Prepare({clipName});
     if (!SoundLibrary::IsReady(clipName)) return;
     done_ = true;
     source->clip = SoundLibrary::Get(clipName);

@@ -173,7 +173,8 @@ TEST_P(GameAudioCapture, AMinuteOfPlayPeaksBelowMinusOneDbfsWithTheGamesOwnTheme
     ASSERT_TRUE(music);
     EXPECT_EQ(music->clipName, c.theme);
     AudioSource* source = music->GetEntity().Get<AudioSource>();
-    ASSERT_TRUE(source && source->clip) << "the theme was made and started";
+    ASSERT_TRUE(source && source->clip) << "the theme was made and started; on " << music->GetEntity().Name()
+                                        << (music->Waiting() ? ", still waiting" : "");
     EXPECT_TRUE(source->IsPlaying());
     std::vector<float> theme(source->clip->FrameCount());
     for (size_t i = 0; i < theme.size(); ++i) theme[i] = source->clip->Samples()[i] / 32768.f;

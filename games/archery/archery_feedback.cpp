@@ -51,7 +51,7 @@ void ArcheryFeedback::LateTick() {
         return;
     }
     // Pops up over the hit, rises a little and fades.
-    if (Camera* camera = Camera::Main()) {
+    if (Camera* camera = Camera::Main(GetEngine())) {
         glm::vec3 at = camera->WorldToScreenPoint(hitWorld_);
         const float scale = GetEngine().ScreenSize().y / 1920.f;
         at.y += (90.f + 120.f * popupTime_) * scale;

@@ -112,7 +112,7 @@ GameCase BricksPlay() {
                             x = b->Transform().WorldPosition().x;
                             break;
                         }
-                    const glm::vec3 at = Camera::Main()->WorldToScreenPoint({x, 0.f, 0.f});
+                    const glm::vec3 at = Camera::Main(e)->WorldToScreenPoint({x, 0.f, 0.f});
                     const int phase = static_cast<int>(t * 60.0) % 90;
                     if (phase == 0) f.Down(at.x, 100.f);
                     else if (phase == 89) f.Up(at.x, 100.f);

@@ -188,7 +188,7 @@ TEST_F(ResultPanelInGames, LumbermanTimeUpAndRirovEvoFallShowTheirCardAndBadge) 
     Step(2);
     JumpyCat& cat = *engine->FindComponent<JumpyCat>();
     cat.blocksJumped = 9;
-    Entity& camera = Camera::Main()->GetEntity();
+    Entity& camera = Camera::Main(*engine)->GetEntity();
     const glm::vec3 p = camera.Transform().WorldPosition();
     camera.Transform().SetWorldPosition({p.x, cat.Transform().WorldPosition().y + 30.f, p.z});
     Step();

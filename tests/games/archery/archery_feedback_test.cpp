@@ -67,7 +67,7 @@ TEST_F(ArcheryFeedbackTest, AHitShowsItsRingsPointsWhereTheArrowStuck) {
         EXPECT_TRUE(Popup().GetEntity().ActiveSelf());
         EXPECT_EQ(Popup().Text(), "+" + std::to_string(c.points));
         // Over the hit on the screen.
-        const glm::vec3 hit = Camera::Main()->WorldToScreenPoint(arrow->Transform().WorldPosition());
+        const glm::vec3 hit = Camera::Main(*engine)->WorldToScreenPoint(arrow->Transform().WorldPosition());
         const glm::vec3 at = Popup().GetEntity().Transform().WorldPosition();
         EXPECT_NEAR(at.x, hit.x, 200.f);
         EXPECT_GT(at.y, hit.y);

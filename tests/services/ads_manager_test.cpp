@@ -501,11 +501,12 @@ TEST_F(AdsManagerTest, PauseChangesGoToTheSecondaryNetworkOnly) {
 
 TEST_F(AdsManagerTest, ASecondCopyRemovesItselfAndInitialisesNothing) {
     BootWith(Platform::GooglePlay);
-    AdsManager* first = AdsManager::Instance.Get();
+    const Ref<AdsManager> first = AdsManager::Instance;
     engine->LoadScene(1);  // the menu again, with its own copy
     log.calls.clear();
     Step(3);
-    EXPECT_EQ(AdsManager::Instance.Get(), first);
+    EXPECT_TRUE(first) << "the first copy lives on";
+    EXPECT_EQ(AdsManager::Instance.Get(), first.Get());
     EXPECT_EQ(engine->FindComponents<AdsManager>().size(), 1u);
     EXPECT_TRUE(log.calls.empty());
     EXPECT_TRUE(first->GetEntity().SurvivesSceneLoads());

@@ -76,12 +76,13 @@ TEST_F(AnalyticsTest, FailedCheckLogsOneErrorNamingTheStatusAndDropsEveryLaterEv
 TEST_F(AnalyticsTest, OneReporterSurvivesAndLaterMenuCopiesRemoveThemselves) {
     Boot(AnalyticsScenes());
     Step();
-    AnalyticsController* first = AnalyticsController::Instance.Get();
+    const Ref<AnalyticsController> first = AnalyticsController::Instance;
     engine->LoadScene(2);
     Step(2);
     engine->LoadScene(1);
     Step(2);
-    EXPECT_EQ(AnalyticsController::Instance.Get(), first);
+    EXPECT_TRUE(first) << "the first reporter lives on";
+    EXPECT_EQ(AnalyticsController::Instance.Get(), first.Get());
     EXPECT_EQ(engine->FindComponents<AnalyticsController>().size(), 1u);
     EXPECT_EQ(log.Count("analytics.CheckAndFixDependencies"), 1);
 }

@@ -161,13 +161,14 @@ TEST_F(ConsentTest, ShowDialogWhileOneIsVisibleDoesNothing) {
 TEST_F(ConsentTest, AfterReturningToTheMenuThereIsNoControllerAndTheCopyStaysInactive) {
     BootMenu(Platform::GooglePlay, false);
     Step();
-    AdsManager* manager = AdsManager::Instance.Get();
+    const Ref<AdsManager> manager = AdsManager::Instance;
     engine->LoadScene(2);
     Step(2);
     engine->LoadScene(1);
     Step(3);
     EXPECT_EQ(engine->FindComponent<ConsentController>(true), nullptr);
-    EXPECT_EQ(AdsManager::Instance.Get(), manager);
+    EXPECT_TRUE(manager) << "the first ad manager lives on";
+    EXPECT_EQ(AdsManager::Instance.Get(), manager.Get());
     int copies = 0;
     for (Entity* e : engine->RootEntities())
         if (e->Name() == "AdsManager" && e != &manager->GetEntity()) {

@@ -149,16 +149,17 @@ TEST_F(MenuServices, PrivacyButtonWorksOnTheFirstVisitOnlyAndTheServicesStayOne)
     Step(2);
     ASSERT_FALSE(Dialog().Visible());
 
-    AdsManager* manager = AdsManager::Instance.Get();
-    AnalyticsController* analytics = AnalyticsController::Instance.Get();
+    const Ref<AdsManager> manager = AdsManager::Instance;
+    const Ref<AnalyticsController> analytics = AnalyticsController::Instance;
     for (int visit = 0; visit < 2; ++visit) {
         EnterLumberman();
         PauseAnd("MainMenuButton");
         ASSERT_EQ(engine->ActiveSceneIndex(), 0);
     }
     EXPECT_EQ(engine->FindComponent<ConsentController>(true), nullptr);
-    EXPECT_EQ(AdsManager::Instance.Get(), manager);
-    EXPECT_EQ(AnalyticsController::Instance.Get(), analytics);
+    EXPECT_TRUE(manager && analytics) << "the first visit's services live on";
+    EXPECT_EQ(AdsManager::Instance.Get(), manager.Get());
+    EXPECT_EQ(AnalyticsController::Instance.Get(), analytics.Get());
     EXPECT_EQ(engine->FindComponents<AnalyticsController>(true).size(), 1u);
     EXPECT_EQ(engine->FindComponents<AdsManager>().size(), 1u) << "the copy in the menu stays off";
 

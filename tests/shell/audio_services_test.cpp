@@ -139,7 +139,7 @@ TEST_F(AudioServicesTest, MusicManagerSurvivesEveryLoadUntilItsEntityIsDestroyed
     EXPECT_FALSE(MusicManager::Instance);
     Load(3);
     EXPECT_TRUE(MusicManager::Instance) << "a fresh instance takes over";
-    EXPECT_NE(MusicManager::Instance.Get(), manager.Get());
+    EXPECT_FALSE(manager) << "the destroyed one stays gone";
 }
 
 TEST_F(AudioServicesTest, SoundManagerIsSingleAndAClickRestartsTheSound) {

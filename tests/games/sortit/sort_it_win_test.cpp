@@ -128,7 +128,7 @@ protected:
 TEST_F(SortItSkipTest, ASkipThatShowsAnAdReloadsTheSceneAtTheNextLevel) {
     OpenWithAds(3);  // nine tubes, seven full
     AdReady();
-    SortIt* before = &Game();
+    const Ref<SortIt> before = Game();  // empties when the reload ends this scene
     Move(0, 8);  // something to lose with the reload
     StepUntilLanded();
     Game().OnSkipLevelButtonPressed();
@@ -144,7 +144,7 @@ TEST_F(SortItSkipTest, ASkipThatShowsAnAdReloadsTheSceneAtTheNextLevel) {
 
     Step();
     ASSERT_TRUE(SortIt::Instance);
-    EXPECT_NE(&Game(), before) << "a new scene";
+    EXPECT_FALSE(before) << "a new scene: the old controller is gone";
     EXPECT_EQ(Game().levelText->Text(), "Level 5");
     EXPECT_EQ(static_cast<int>(Game().tubes.size()), SortIt::LevelShape(4).tubes);
     EXPECT_TRUE(Game().UndosList.empty());
@@ -152,7 +152,7 @@ TEST_F(SortItSkipTest, ASkipThatShowsAnAdReloadsTheSceneAtTheNextLevel) {
 
 TEST_F(SortItSkipTest, ASkipThatShowsNoAdChangesNothing) {
     OpenWithAds(3);
-    SortIt* before = &Game();
+    const Ref<SortIt> before = Game();  // lives on while the scene does
     const Board board = Colors();
     AdsManager::appRun.OnInterstitialFinish = nullptr;
     TapButton("SkipButton");
@@ -161,18 +161,19 @@ TEST_F(SortItSkipTest, ASkipThatShowsNoAdChangesNothing) {
     EXPECT_EQ(Shows(), 0);
     EXPECT_FALSE(Logged("Level skipped"));
     EXPECT_EQ(engine->GetPrefs().GetInt(SortIt::kLevelKey), 3);
-    EXPECT_EQ(&Game(), before);
+    EXPECT_TRUE(before) << "no reload";
+    EXPECT_EQ(&Game(), before.Get());
     EXPECT_EQ(Colors(), board);
     EXPECT_EQ(Game().levelText->Text(), "Level 4");
 }
 
 TEST_F(SortItTest, WithoutAnAdManagerTheSkipButtonDoesNothing) {
     Open(3);
-    SortIt* before = &Game();
+    const Ref<SortIt> before = Game();
     TapButton("SkipButton");
     Step(3);
     EXPECT_EQ(engine->GetPrefs().GetInt(SortIt::kLevelKey), 3);
-    EXPECT_EQ(&Game(), before);
+    EXPECT_TRUE(before) << "no reload";
 }
 
 }  // namespace

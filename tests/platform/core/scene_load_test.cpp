@@ -89,14 +89,16 @@ TEST_F(SceneLoad, LoadRequestedMidHandlerLetsTheHandlerFinish) {
 TEST_F(SceneLoad, SurvivingEntityKeepsStateAcrossTwoLoadsWhileDuplicatesNeverStart) {
     Start(TwoScenes());
     Step(3);
-    Keeper* k = Keeper::Instance.Get();
-    ASSERT_NE(k, nullptr);
+    const Ref<Keeper> keeper = Keeper::Instance;
+    ASSERT_TRUE(keeper);
+    Keeper* k = keeper.Get();
     int ticks = k->ticks;
     engine->LoadScene(1);
     Step();
     engine->LoadScene(0);
     Step(2);
-    EXPECT_EQ(Keeper::Instance.Get(), k) << "the same instance survives";
+    ASSERT_TRUE(keeper) << "the same instance survives";
+    EXPECT_EQ(Keeper::Instance.Get(), k);
     EXPECT_EQ(k->starts, 1);
     EXPECT_GT(k->ticks, ticks);
     EXPECT_EQ(duplicateStarts, 0) << "copies that removed themselves in OnCreate never start";

@@ -199,6 +199,9 @@ void BuildSideScrollerScene(SceneBuilder& scene) {
                               {760.f, 170.f}, {0.f, 0.f});
     hint.shadow = true;
     hint.shadowColor = palette::TextShadow;
+    // An outline keeps the white text and its arrows readable where a cloud drifts behind them.
+    hint.outline = true;
+    hint.outlineColor = palette::Rgb(0x212529, 0.55f);
     hint.GetEntity().Get<UiRect>()->SetAnchored({0.5f, 1.f}, {0.5f, 1.f}, {40.f, -40.f}, {760.f, 170.f});
     hint.GetEntity().Add<ControlsHint>().label = hint;
 

@@ -10,11 +10,13 @@
 #include "app/frame_trace.h"
 #include "app/platform_setup.h"
 #include "app/soak_run.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
 #include "platform/core/escape.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
+#include "platform/core/process_end.h"
 #include "platform/files/asset_files.h"
 #include "platform/files/data_folder.h"
 #include "platform/input/input_script.h"
@@ -149,13 +151,19 @@ int RunApp(const AppOptions& o) {
 #ifdef __EMSCRIPTEN__
         web::ServeEngine(nullptr);
 #endif
+        // Where the system closes the window and the sound device with the process, they are
+        // left to it: the scene still ends as always (its OnDestroys, the stores closed).
+        const bool atOnce = CanEndAtOnce();
+        if (atOnce) run->engine->System<AudioSystem>().AbandonDevice();
         run->engine.reset();
+        if (atOnce) (void)run->backend.release();  // on purpose, see above
         run->backend.reset();
         if (std::string error; !run->trace->Close(error)) {
             Log::Error("{}", error);
             run->status = 1;
         }
         Log::CloseFile();
+        if (atOnce) EndAtOnce(run->status);
     };
     RunFrameLoop(*run->backend, std::move(loop));
     return run->status;

@@ -21,6 +21,15 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     if (engine_.InBackground()) device_->SetHeld(true);
 }
 
+void AudioSystem::AbandonDevice() {
+    for (Entry& e : entries_) {
+        if (AudioSource* s = e.source.Get()) s->voice_ = {};
+        e.voice = {};
+    }
+    (void)device_.release();  // on purpose: the process ends without closing it
+    device_ = std::make_unique<NullAudioDevice>();
+}
+
 float AudioSystem::EffectiveVolume(const AudioSource& source) const {
     bool on = source.kind == AudioSource::Kind::Music ? musicEnabled_ : soundEnabled_;
     return on ? std::clamp(source.volume, 0.f, 1.f) * masterVolume_ : 0.f;

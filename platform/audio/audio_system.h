@@ -27,6 +27,9 @@ public:
     // device hears them from their next Play.
     void SetDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& Device() { return *device_; }
+    // The process is about to end at once (platform/core/process_end.h): the device is left
+    // open for the system to close with the process, and the silent device takes its place.
+    void AbandonDevice();
 
     void SetSoundEnabled(bool on);
     bool SoundEnabled() const { return soundEnabled_; }

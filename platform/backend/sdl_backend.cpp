@@ -38,6 +38,19 @@ bool MapKey(SDL_Keycode k, Key& out) {
     }
 }
 
+// Whether the renderer SDL will pick draws through OpenGL (the driver asked for by name, else
+// the first one SDL lists, which is its default).
+bool RendererWantsGlWindow() {
+    std::string name;
+    if (const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        name = wanted;
+    } else {
+        SDL_RendererInfo info;
+        if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 && info.name) name = info.name;
+    }
+    return name.rfind("opengl", 0) == 0;
+}
+
 AppEvent Simple(AppEvent::Type t) {
     AppEvent e;
     e.type = t;
@@ -94,8 +107,11 @@ bool SdlBackend::SetUpWindowed(const SdlBackendOptions& o, std::string& error) {
     // would close the app from inside a game.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     const int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
+    // A window made for GL from the start: SDL's GL renderers otherwise destroy the window and
+    // make it again (mapped twice on X11, which costs start-up a second window's worth).
+    const uint32_t gl = RendererWantsGlWindow() ? SDL_WINDOW_OPENGL : 0;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
     if (!window_) {
         error = std::string("window: ") + SDL_GetError();
         return false;

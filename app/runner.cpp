@@ -8,6 +8,7 @@
 #include "app/build_list.h"
 #include "app/dump_request.h"
 #include "app/frame_trace.h"
+#include "app/idle_wait.h"
 #include "app/platform_setup.h"
 #include "app/soak_run.h"
 #include "platform/audio/audio_system.h"
@@ -93,6 +94,8 @@ int RunApp(const AppOptions& o) {
         std::unique_ptr<Backend> backend;
         std::unique_ptr<Engine> engine;
         std::unique_ptr<FrameTrace> trace;
+        IdleWait idle;
+        uint64_t presented = 0;
         int64_t frame = 0;
         int status = 0;
     };
@@ -123,10 +126,13 @@ int RunApp(const AppOptions& o) {
                                 (last && !o.screenshot.empty()));
         const auto workStart = FrameTrace::Clock::now();
         engine.RunFrame();
-        if (run->trace->IsOpen())
-            if (const RenderDevice* device = run->backend->Renderer())
-                run->trace->AfterFrame(engine.FrameIndex(), engine.ActiveSceneName(), workStart,
-                                       device->FramesPresented());
+        if (const RenderDevice* device = run->backend->Renderer()) {
+            const uint64_t presented = device->FramesPresented();
+            run->idle.AfterFrame(presented != run->presented);
+            run->presented = presented;
+            if (run->trace->IsOpen())
+                run->trace->AfterFrame(engine.FrameIndex(), engine.ActiveSceneName(), workStart, presented);
+        }
         ++run->frame;
         if (TakeDumpRequest() && !o.dumpScene.empty()) WriteSceneDumpWhole(engine, o.dumpScene);
         if (o.quitAfterFirstFrame) {
@@ -144,6 +150,10 @@ int RunApp(const AppOptions& o) {
         if (fps <= 0) fps = run->engine->GetTime().DisplayRefreshRate();
         return 1.0 / (fps > 0 ? fps : 60);
     };
+    // A still screen waits for the player (app/idle_wait.h) in runs a player drives: windowed,
+    // in real time, with no frame count or input script that counts frames.
+    if (!o.headless && o.fixedDt <= 0.0 && o.frames < 0 && o.inputFile.empty())
+        loop.idle = [run] { return run->idle.Seconds(*run->engine); };
     loop.done = [run] {
         const AppOptions& o = run->options;
         if (!o.screenshot.empty() && !SaveScreenshot(*run->engine, o.screenshot)) run->status = 1;

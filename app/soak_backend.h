@@ -29,6 +29,7 @@ public:
     }
     double Seconds() const override { return inner_.Seconds(); }
     void SleepUntil(double seconds) override { inner_.SleepUntil(seconds); }
+    void WaitUntil(double seconds) override { inner_.WaitUntil(seconds); }
     bool Headless() const override { return inner_.Headless(); }
     RenderDevice* Renderer() override { return inner_.Renderer(); }
     AudioDevice* Audio() override { return inner_.Audio(); }

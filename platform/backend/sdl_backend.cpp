@@ -218,6 +218,13 @@ void SdlBackend::SleepUntil(double seconds) {
     if (left >= 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0 + 0.5));
 }
 
+void SdlBackend::WaitUntil(double seconds) {
+    const double left = seconds - Seconds();
+    if (left < 0.0005) return;
+    // Returns as soon as an event is queued (it stays queued for the next frame's poll).
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000.0 + 0.5));
+}
+
 // Events ------------------------------------------------------------------------------------
 
 glm::vec2 SdlBackend::WindowPointToPixels(int x, int y, glm::ivec2 window, glm::ivec2 pixels) {

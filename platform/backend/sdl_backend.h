@@ -45,6 +45,7 @@ public:
     bool OpenUrl(const std::string& url) override;
     double Seconds() const override;
     void SleepUntil(double seconds) override;
+    void WaitUntil(double seconds) override;
     bool Headless() const override { return headless_; }
     RenderDevice* Renderer() override;
 

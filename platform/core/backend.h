@@ -45,6 +45,10 @@ public:
     virtual double Seconds() const = 0;
     // Sleeps until the monotonic clock reads `seconds` (no-op for virtual clocks).
     virtual void SleepUntil(double /*seconds*/) {}
+    // Waits until the monotonic clock reads `seconds` or an app event (input, the window)
+    // comes in, whichever is first: a still screen waiting for the player. SleepUntil where
+    // events cannot be waited for.
+    virtual void WaitUntil(double seconds) { SleepUntil(seconds); }
     virtual bool Headless() const { return true; }
     virtual RenderDevice* Renderer() { return nullptr; }
     virtual AudioDevice* Audio() { return nullptr; }

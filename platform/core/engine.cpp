@@ -436,6 +436,28 @@ void Engine::DoSceneLoad(int index) {
     ProcessDestroys();
 }
 
+double Engine::SecondsUntilDue() const {
+    if (pendingScene_ >= 0 || loadGuardPending_ || !dying_.empty() || !dyingComponents_.empty()) return 0.0;
+    // Starts waiting for their entity to be switched on are not work.
+    for (const Component* c : startQueue_)
+        if (c->Alive() && c->IsActiveAndEnabled()) return 0.0;
+    double due = std::numeric_limits<double>::infinity();
+    for (EngineSystem* s : systemOrder_) due = std::min(due, std::max(0.0, s->SecondsUntilDue()));
+    // Game time stands still while the game is held or its time scale is 0.
+    const float scale = time_.TimeScale();
+    if (InBackground() || scale <= 0.f) return due;
+    const double now = time_.GameClock();
+    double game = std::numeric_limits<double>::infinity();
+    for (const RunningRoutine& r : routines_) {
+        if (r.frameWait) return 0.0;
+        game = std::min(game, r.due);
+    }
+    for (const Invocation& i : invokes_) game = std::min(game, i.due);
+    for (const PendingDestroy& d : delayedDestroys_) game = std::min(game, d.due);
+    if (game < std::numeric_limits<double>::infinity()) due = std::min(due, std::max(0.0, (game - now) / scale));
+    return due;
+}
+
 // Delayed calls and routines ---------------------------------------------------------------
 
 void Engine::Invoke(Component& owner, std::function<void()> call, float seconds) {

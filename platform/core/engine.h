@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -52,6 +53,10 @@ public:
     virtual void SystemTick(double /*realSeconds*/) {}
     // The app went to the background (true) or came back (false).
     virtual void BackgroundChange(bool /*background*/) {}
+    // Real seconds from now until this system has timed work to do in a frame (a posted
+    // answer falling due, a countdown's next second): 0 for the next frame, infinity when
+    // nothing it holds falls due by itself. A still screen's frame loop may wait that long.
+    virtual double SecondsUntilDue() const { return std::numeric_limits<double>::infinity(); }
 };
 
 struct EngineOptions {
@@ -141,6 +146,13 @@ public:
 
     // The frame --------------------------------------------------------------------------
     void RunFrame();
+    // Real seconds from the end of the last frame until the engine has timed work again: a
+    // delayed call, a routine's wait or a delayed destruction falling due (in game time, so
+    // never while time is stopped or the game is held), a system's (SecondsUntilDue); 0 when
+    // the next frame has work whatever the time (a scene load, starts, a routine waiting for
+    // the next frame); infinity when nothing falls due by itself. Frame ticks are not known:
+    // a frame loop waits only once frames have stopped changing the picture.
+    double SecondsUntilDue() const;
     // Index of the frame being run (or of the last one run); the first frame is 0.
     int64_t FrameIndex() const { return frameIndex_; }
     void SetDrawThisFrame(bool draw) { drawThisFrame_ = draw; }

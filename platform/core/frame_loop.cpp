@@ -44,6 +44,11 @@ void RunFrameLoop(Backend& backend, FrameLoop loop) {
         const double period = loop.period ? loop.period() : 0.0;
         if (period <= 0.0) continue;
         const double now = backend.Seconds();
+        if (const double idle = loop.idle ? loop.idle() : 0.0; idle > period) {
+            backend.WaitUntil(now + idle);
+            nextDue = backend.Seconds();
+            continue;
+        }
         nextDue += period;
         if (nextDue < now - period) nextDue = now;
         backend.SleepUntil(nextDue);

@@ -6,6 +6,10 @@
 // by whole periods so the rate does not drift with the sleep's granularity, and starts afresh
 // after a frame ran long); then it calls `done` and returns.
 //
+// A still screen: when `idle` gives more seconds than the period, the loop waits that long for
+// an app event instead (Backend::WaitUntil), then runs the next frame at once and paces from
+// there; input wakes it at once.
+//
 // In a browser a page may not block: RunFrameLoop returns at once and the page's animation
 // frames call `frame` from then on (the browser paces them, `period` is not asked); after the
 // last frame `done` runs and the page is told that the program has ended. Everything the
@@ -21,6 +25,7 @@ struct FrameLoop {
     std::function<bool()> frame;    // runs one frame; false: that was the last
     std::function<double()> period;  // seconds to the next frame when paced, else 0 (may be empty)
     std::function<void()> done;      // after the last frame (may be empty)
+    std::function<double()> idle;    // seconds the next frame may wait for input (may be empty)
 };
 
 void RunFrameLoop(Backend& backend, FrameLoop loop);

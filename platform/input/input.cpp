@@ -26,6 +26,13 @@ bool Input::GameKey(Key k) const {
     return !gate_ || gate_();
 }
 
+bool Input::AnythingHeld() const {
+    if (!states_.empty()) return true;
+    for (const KeyState& k : keys_)
+        if (k.held) return true;
+    return false;
+}
+
 bool Input::AnyKeyPressed() const {
     for (size_t i = 0; i < keys_.size(); ++i)
         if (KeyPressed(static_cast<Key>(i))) return true;

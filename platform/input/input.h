@@ -60,6 +60,9 @@ public:
     bool KeyPressed(Key k) const { return GameKey(k) && keys_[Index(k)].pressed; }
     bool KeyReleased(Key k) const { return GameKey(k) && keys_[Index(k)].released; }
     bool AnyKeyPressed() const;
+    // A finger (or the mouse button) or a key is down, for the game or the interface: a frame
+    // loop that waits for input must not wait while one is.
+    bool AnythingHeld() const;
 
     // -1, 0 or 1 from the arrows and A/D (and on-screen controls standing for them).
     float AxisHorizontal() const;

@@ -91,6 +91,14 @@ void AdPresenter::End(bool completed) {
     if (closed) closed(completed);
 }
 
+double AdPresenter::SecondsUntilDue() const {
+    if (!showing_) return std::numeric_limits<double>::infinity();
+    // The countdown shows ceil(remaining): it next changes when remaining reaches the whole
+    // second below it, and the close button comes at 0.
+    const double below = std::ceil(remaining_ - 1e-9) - 1.0;
+    return remaining_ <= 0.0 ? std::numeric_limits<double>::infinity() : std::max(0.0, remaining_ - std::max(0.0, below));
+}
+
 void AdPresenter::SystemTick(double realSeconds) {
     if (!showing_) return;
     remaining_ -= realSeconds;

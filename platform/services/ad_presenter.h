@@ -83,6 +83,8 @@ public:
     Entity* BannerRoot() const { return bannerRoot_.Get(); }
 
     void SystemTick(double realSeconds) override;
+    // While an advert is up: when its countdown shows the next second.
+    double SecondsUntilDue() const override;
 
 private:
     void End(bool completed);

@@ -14,6 +14,13 @@ void MainThreadQueue::Post(std::weak_ptr<void> owner, std::function<void()> task
                       true, std::move(owner), std::move(task), engine_.FrameIndex()});
 }
 
+double MainThreadQueue::SecondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    const double now = engine_.GetTime().RealTimeSinceStart();
+    for (const Task& t : tasks_) due = std::min(due, std::max(0.0, t.due - now));
+    return due;
+}
+
 void MainThreadQueue::SystemTick(double) {
     if (tasks_.empty()) return;
     const double now = engine_.GetTime().RealTimeSinceStart() + 1e-9;

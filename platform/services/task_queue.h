@@ -30,6 +30,7 @@ public:
     size_t Pending() const { return tasks_.size(); }
 
     void SystemTick(double realSeconds) override;
+    double SecondsUntilDue() const override;
 
 private:
     struct Task {

@@ -112,6 +112,9 @@ bool SdlBackend::SetUpWindowed(const SdlBackendOptions& o, std::string& error) {
     const uint32_t gl = RendererWantsGlWindow() ? SDL_WINDOW_OPENGL : 0;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
+    if (!window_ && gl)  // a video driver without GL (SDL's dummy driver): a plain window
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = std::string("window: ") + SDL_GetError();
         return false;

@@ -1,9 +1,7 @@
 #include "app/build_list.h"
 
-#include "app/gallery_scene.h"
 #include "app/game_records.h"
-#include "app/services_preview.h"
-#include "app/ui_gallery.h"
+#include "app/tool_hooks.h"
 #include "shell/menu_scene.h"
 
 namespace pel {
@@ -12,9 +10,7 @@ BuildList MakeBuildList() {
     BuildList list;
     list.Add(MenuScene(GameRecords()));
     for (const GameRecord& game : GameRecords()) list.Add(game.Scene());
-    list.Add({100, "Gallery", "scenes/Gallery", BuildGalleryScene, false});
-    list.Add({101, "UiGallery", "scenes/UiGallery", BuildUiGallery, false});
-    list.Add({102, "Services", "scenes/Services", BuildServicesPreview, false});
+    for (const SceneInfo& tool : Tools().scenes) list.Add(tool);
     return list;
 }
 

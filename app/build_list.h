@@ -3,6 +3,6 @@
 
 namespace pel {
 // Every scene of the product: the menu, a scene per game record (app/game_records.h) and the
-// unlisted scenes reachable with --scene only.
+// tools' unlisted scenes, reachable with --scene only (app/tool_hooks.h).
 BuildList MakeBuildList();
 }  // namespace pel

@@ -10,7 +10,7 @@
 #include "app/frame_trace.h"
 #include "app/idle_wait.h"
 #include "app/platform_setup.h"
-#include "app/soak_run.h"
+#include "app/tool_hooks.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/dump.h"
 #include "platform/core/engine.h"
@@ -43,8 +43,15 @@ int RunApp(const AppOptions& o) {
         for (const SceneInfo* s : list.Listed()) std::printf("%d %s %s\n", s->index, s->name.c_str(), s->path.c_str());
         return 0;
     }
-    if (!o.soak.empty()) return RunSoak(o);
-    if (o.thrashRounds > 0) return RunThrash(o);
+    // The reliability runs are the tools' (tools/); a program built without them has none.
+    if (!o.soak.empty() || o.thrashRounds > 0) {
+        const auto& run = !o.soak.empty() ? Tools().soak : Tools().thrash;
+        if (!run) {
+            std::fprintf(stderr, "%s: this program has no reliability runs\n", !o.soak.empty() ? "--soak" : "--thrash");
+            return 2;
+        }
+        return run(o);
+    }
     const SceneInfo* start = ResolveScene(list, o.scene);
     if (!start) {
         std::fprintf(stderr, "--scene: no scene '%s' (see --list-scenes)\n", EscapeControls(o.scene).c_str());

@@ -2,7 +2,7 @@
 // layouts) laid out, given a finger and drawn on the null device.
 #include <benchmark/benchmark.h>
 
-#include "app/ui_gallery.h"
+#include "tools/ui_gallery.h"
 #include "bench/alloc_counter.h"
 #include "platform/backend/null_backend.h"
 #include "platform/core/engine.h"

@@ -1,4 +1,4 @@
-#include "app/soak_fault.h"
+#include "tools/soak_fault.h"
 
 #include <chrono>
 #include <cstring>

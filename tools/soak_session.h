@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "app/soak_backend.h"
+#include "tools/soak_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 

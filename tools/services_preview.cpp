@@ -1,4 +1,4 @@
-#include "app/services_preview.h"
+#include "tools/services_preview.h"
 
 #include <fmt/format.h>
 

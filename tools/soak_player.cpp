@@ -1,12 +1,12 @@
-#include "app/soak_player.h"
+#include "tools/soak_player.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "app/soak_backend.h"
-#include "app/soak_buttons.h"
+#include "tools/soak_backend.h"
+#include "tools/soak_buttons.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_rect.h"

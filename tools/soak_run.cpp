@@ -1,4 +1,4 @@
-#include "app/soak_run.h"
+#include "tools/soak_run.h"
 
 #include <cerrno>
 #include <cmath>
@@ -12,11 +12,11 @@
 #include <fmt/format.h>
 
 #include "app/build_list.h"
-#include "app/process_memory.h"
-#include "app/soak_player.h"
-#include "app/soak_scenes.h"
-#include "app/soak_session.h"
-#include "app/soak_watch.h"
+#include "tools/process_memory.h"
+#include "tools/soak_player.h"
+#include "tools/soak_scenes.h"
+#include "tools/soak_session.h"
+#include "tools/soak_watch.h"
 #include "platform/core/clock.h"
 #include "platform/core/dump.h"
 #include "platform/core/escape.h"

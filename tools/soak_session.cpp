@@ -1,4 +1,4 @@
-#include "app/soak_session.h"
+#include "tools/soak_session.h"
 
 #include <unistd.h>
 

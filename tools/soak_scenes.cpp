@@ -1,6 +1,6 @@
-#include "app/soak_scenes.h"
+#include "tools/soak_scenes.h"
 
-#include "app/soak_fault.h"
+#include "tools/soak_fault.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 

@@ -1,4 +1,4 @@
-#include "app/soak_watch.h"
+#include "tools/soak_watch.h"
 
 #if __has_include(<execinfo.h>)
 #include <execinfo.h>

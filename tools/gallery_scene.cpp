@@ -1,8 +1,8 @@
-#include "app/gallery_scene.h"
+#include "tools/gallery_scene.h"
 
 #include <cmath>
 
-#include "app/ui_gallery.h"
+#include "tools/ui_gallery.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/gradient.h"

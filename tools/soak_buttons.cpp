@@ -1,4 +1,4 @@
-#include "app/soak_buttons.h"
+#include "tools/soak_buttons.h"
 
 #include <algorithm>
 

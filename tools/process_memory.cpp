@@ -1,4 +1,4 @@
-#include "app/process_memory.h"
+#include "tools/process_memory.h"
 
 #include "platform/core/memory_release.h"
 #include "platform/core/worker_pool.h"

@@ -1,4 +1,4 @@
-#include "app/ui_gallery.h"
+#include "tools/ui_gallery.h"
 
 #include <string>
 

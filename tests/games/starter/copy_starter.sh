@@ -11,7 +11,7 @@ sanitize=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-for part in CMakeLists.txt platform shell services app games; do cp -r "$src/$part" "$scratch/"; done
+for part in CMakeLists.txt platform shell services app tools games; do cp -r "$src/$part" "$scratch/"; done
 ln -s "$src/assets" "$scratch/assets"
 
 # The new game: the starter's folder under the new name, every name in it changed, a scene

@@ -237,17 +237,26 @@ SvgBand RasteriseBand(const std::shared_ptr<const std::string>& svg, SvgViewBox 
 // the whole picture again (the rasteriser's cost is about its pixel count).
 constexpr int kPixelsPerBand = 128 * 1024;
 constexpr int kMaxWorkers = 4;
+// Every band reads the whole drawing again before it rasterises its rows: reading a kilobyte of
+// SVG costs about as much as rasterising 3,000 pixels (a 75 KB court takes 9 ms to read, its
+// million pixels 40 ms to fill). A band of a large drawing is made at least this many pixels
+// per byte of its text, so reading stays under a third of a band's work.
+constexpr int kPixelsPerSvgByte = 6;
 // Bands being rasterised at once over all pictures in the making (a scene's first frame starts
 // several): a worker waits for its turn before each band.
 std::counting_semaphore<kMaxWorkers> bandTurns(kMaxWorkers);
-int BandCount(int width, int height) {
-    const long long pixels = static_cast<long long>(width) * height;
-    const long long wanted = std::max<long long>(1, pixels / kPixelsPerBand);
-    return static_cast<int>(std::min<long long>(wanted, std::max(1, height / 16)));
-}
-int WorkerCount(int bands) {
+int WorkerCount(long long pixels) {
     // The pool's threads and the thread that will wait for the picture.
-    return std::min({bands, WorkerPool::Shared().Threads() + 1, kMaxWorkers});
+    return static_cast<int>(
+        std::clamp<long long>(pixels / kPixelsPerBand, 1, std::min(WorkerPool::Shared().Threads() + 1, kMaxWorkers)));
+}
+// A whole number of bands per worker, so the workers finish together: one each for a drawing
+// whose text is long for its pixels, more (of about kPixelsPerBand) for a large simple one.
+int BandCount(int width, int height, size_t svgBytes, int workers) {
+    const long long pixels = static_cast<long long>(width) * height;
+    const long long perBand = std::max<long long>(kPixelsPerBand, static_cast<long long>(svgBytes) * kPixelsPerSvgByte);
+    const long long rounds = std::max<long long>(1, pixels / (perBand * workers));
+    return static_cast<int>(std::min<long long>(rounds * workers, std::max(1, height / 16)));
 }
 
 // What one worker made of its bands: whether all their texels are opaque, or the first error.
@@ -353,7 +362,8 @@ TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int h
             return 0;
         }
     }
-    const int bands = BandCount(width, height), workers = WorkerCount(bands);
+    const int most = WorkerCount(static_cast<long long>(width) * height);
+    const int bands = BandCount(width, height, svg->size(), most), workers = std::min(most, bands);
     for (int w = 0; w < workers; ++w)
         pending->workers.push_back(WorkerPool::Shared().Submit([svg, view = *view, width, height, bands, w, workers,
                                                                 pixels, pitch] {

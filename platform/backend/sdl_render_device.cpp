@@ -9,12 +9,14 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <atomic>
 #include <semaphore>
 
 #include "platform/backend/svg_view.h"
 #include "platform/core/log.h"
 #include "platform/core/worker_pool.h"
 #include "platform/files/asset_files.h"
+#include "platform/render/render_assets.h"
 #include "platform/render/uv_wrap.h"
 
 namespace pel {
@@ -268,9 +270,11 @@ struct BandsDone {
 // Rasterises bands `firstBand`, `firstBand + step`, ... of `bands` into `pixels` (the whole
 // picture, width x height in ABGR8888, `pitch` bytes a row), freeing each band once copied.
 BandsDone RasteriseBands(const std::shared_ptr<const std::string>& svg, SvgViewBox view, int width, int height,
-                         int bands, int firstBand, int step, uint8_t* pixels, int pitch) {
+                         int bands, int firstBand, int step, uint8_t* pixels, int pitch,
+                         const std::shared_ptr<std::atomic<bool>>& cancelled) {
     BandsDone done;
     for (int b = firstBand; b < bands; b += step) {
+        if (cancelled && cancelled->load(std::memory_order_acquire)) return done;  // not wanted after all
         const int first = height * b / bands, last = height * (b + 1) / bands;
         bandTurns.acquire();
         SvgBand band = RasteriseBand(svg, view, width, height, first, last);
@@ -299,20 +303,42 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
+// The small raster of a picture that may be smooth, and whether it is.
+struct SmoothProbe {
+    bool smooth = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
 struct SdlRenderDevice::PendingSvg {
     std::string path;
+    // A picture that may be smooth: its probe, and the workers' signal to stop when it is.
+    Job<SmoothProbe> probe;
+    std::shared_ptr<std::atomic<bool>> cancelled;
     // Where the workers put the picture: on the software renderer the texture's own pixels
     // (a streaming texture, locked while they work), else a buffer uploaded once it is done.
     SDL_Texture* texture = nullptr;
     std::unique_ptr<uint8_t[]> buffer;
     std::vector<Job<BandsDone>> workers;
     ~PendingSvg() {
+        if (cancelled) cancelled->store(true, std::memory_order_release);
+        probe = {};
         workers.clear();  // waits for them (and runs those not started)
         if (texture) SDL_DestroyTexture(texture);
     }
 };
 
 TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int height) {
+    return MakeSvg(path, width, height, glm::ivec2(0), 0);
+}
+
+TextureHandle SdlRenderDevice::LoadSvgUnlessSmooth(const std::string& path, glm::ivec2 size, glm::ivec2 probe,
+                                                   int maxStep) {
+    if (probe.x <= 0 || probe.y <= 0 || probe == size) return MakeSvg(path, size.x, size.y, glm::ivec2(0), 0);
+    return MakeSvg(path, size.x, size.y, probe, maxStep);
+}
+
+TextureHandle SdlRenderDevice::MakeSvg(const std::string& path, int width, int height, glm::ivec2 probe, int maxStep) {
     auto svg = std::make_shared<const std::string>(ReadFile(path));
     if (svg->empty()) return 0;
     const std::optional<SvgViewBox> view = ReadSvgViewBox(*svg);
@@ -362,12 +388,34 @@ TextureHandle SdlRenderDevice::LoadSvg(const std::string& path, int width, int h
             return 0;
         }
     }
+    // The probe first in the queue: it is small, and once it finds the picture smooth the bands
+    // still to come are skipped.
+    if (probe.x > 0 && probe.y > 0) {
+        pending->cancelled = std::make_shared<std::atomic<bool>>(false);
+        pending->probe = WorkerPool::Shared().Submit([svg, view = *view, probe, maxStep, cancelled = pending->cancelled] {
+            SmoothProbe out;
+            SvgBand band = RasteriseBand(svg, view, probe.x, probe.y, 0, probe.y);
+            if (!band.surface) return out;
+            out.width = probe.x;
+            out.height = probe.y;
+            out.rgba.resize(static_cast<size_t>(probe.x) * probe.y * 4);
+            const SDL_Surface* s = band.surface;
+            for (int y = 0; y < probe.y; ++y)
+                std::memcpy(out.rgba.data() + static_cast<size_t>(y) * probe.x * 4,
+                            static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                            static_cast<size_t>(probe.x) * 4);
+            SDL_FreeSurface(band.surface);
+            out.smooth = RenderAssets::IsSmooth(out.rgba.data(), probe.x, probe.y, maxStep);
+            if (out.smooth) cancelled->store(true, std::memory_order_release);
+            return out;
+        });
+    }
     const int most = WorkerCount(static_cast<long long>(width) * height);
     const int bands = BandCount(width, height, svg->size(), most), workers = std::min(most, bands);
     for (int w = 0; w < workers; ++w)
         pending->workers.push_back(WorkerPool::Shared().Submit([svg, view = *view, width, height, bands, w, workers,
-                                                                pixels, pitch] {
-            return RasteriseBands(svg, view, width, height, bands, w, workers, pixels, pitch);
+                                                                pixels, pitch, cancelled = pending->cancelled] {
+            return RasteriseBands(svg, view, width, height, bands, w, workers, pixels, pitch, cancelled);
         }));
     ++texturesCreated_;
     Slot slot;
@@ -389,6 +437,30 @@ void SdlRenderDevice::Resolve(Slot& slot) {
     std::shared_ptr<PendingSvg> pending = std::move(slot.pending);
     slot.pending.reset();
     if (!pending) return;
+    if (pending->probe.Valid()) {
+        SmoothProbe probe = pending->probe.Get();
+        if (probe.smooth) {
+            // Smooth: the small raster is the texture; the bands stop where they are.
+            pending->workers.clear();
+            if (pending->texture) SDL_UnlockTexture(pending->texture);
+            pending.reset();  // frees the full-size picture
+            SDL_Texture* t =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, probe.width, probe.height);
+            if (!t) {
+                Log::Error("texture of {}x{} not created: {}", probe.width, probe.height, SDL_GetError());
+                slot.failed = true;
+                return;
+            }
+            SDL_UpdateTexture(t, nullptr, probe.rgba.data(), probe.width * 4);
+            Prepare(t);
+            slot.texture = t;
+            slot.width = probe.width;
+            slot.height = probe.height;
+            slot.opaque = AllOpaque(probe.rgba.data(), probe.rgba.size() / 4);
+            slot.blending = true;
+            return;
+        }
+    }
     std::string error;
     bool opaque = true;
     for (auto& worker : pending->workers) {

@@ -48,6 +48,8 @@ public:
     void UpdateTexture(TextureHandle texture, const uint8_t* rgba) override;
     TextureHandle LoadSvg(const std::string& path, int width, int height) override;
     bool RasterizeSvg(const std::string& path, int width, int height, std::vector<uint8_t>& rgba) override;
+    bool ProbesSmoothArt() const override { return true; }
+    TextureHandle LoadSvgUnlessSmooth(const std::string& path, glm::ivec2 size, glm::ivec2 probe, int maxStep) override;
     TextureHandle RenderText(const std::string& utf8, int pixelHeight, bool bold, glm::ivec2& size) override;
     glm::ivec2 MeasureText(const std::string& utf8, int pixelHeight, bool bold) override;
     glm::ivec2 TextureSize(TextureHandle texture) const override;
@@ -100,6 +102,8 @@ private:
         uint64_t version = 0;  // unique per texture content: new on creation, update, wrap change
     };
     TextureHandle Adopt(SDL_Texture* texture, int width, int height);
+    // LoadSvg, with a smoothness probe at `probe` pixels when it is not zero.
+    TextureHandle MakeSvg(const std::string& path, int width, int height, glm::ivec2 probe, int maxStep);
     TextureHandle NewSlot(Slot slot);
     // Waits for a pending picture and makes its texture (none when it could not be made).
     void Resolve(Slot& slot);

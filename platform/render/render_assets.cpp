@@ -103,8 +103,15 @@ glm::ivec2 RenderAssets::ProbeSize(glm::ivec2 size, int factor) {
     return {std::max(1, (size.x + factor - 1) / factor), std::max(1, (size.y + factor - 1) / factor)};
 }
 
-TextureHandle RenderAssets::MakeSvgTexture(RenderDevice& device, const SpriteData& s, glm::ivec2 size, size_t& bytes) {
+TextureHandle RenderAssets::MakeSvgTexture(RenderDevice& device, const SpriteData& s, glm::ivec2 size, size_t& bytes,
+                                           bool& provisional) {
     const glm::ivec2 probe = ProbeSize(size, kSmoothFactor);
+    provisional = false;
+    if (bytes >= kProbeBytes && probe != size && device.ProbesSmoothArt()) {
+        // Probed beside the rasterising, off this thread: the bytes are known once it is made.
+        provisional = true;
+        return device.LoadSvgUnlessSmooth(s.file, size, probe, kSmoothStep);
+    }
     if (bytes >= kProbeBytes && probe != size) {
         std::vector<uint8_t> pixels;
         if (device.RasterizeSvg(s.file, probe.x, probe.y, pixels) &&
@@ -131,6 +138,7 @@ void RenderAssets::BeginFrame(RenderDevice& device) {
     UpdateOutput(device);
     if (severalSteps_) FreeReplacedSteps(device);
     if (svgBytes_ > budget_) KeepUnderBudget(device);
+    if (provisional_) SettleProvisional(device);
     if (loadPending_ && frame_ > loadFrame_ + kSceneSettleFrames) {
         // The new scene has drawn its first frames: what it did not draw since the load is
         // the art of the scene left behind.
@@ -142,6 +150,26 @@ void RenderAssets::BeginFrame(RenderDevice& device) {
         loadPending_ = false;
         if (svgBytes_ != before) ReturnFreeMemory();
     }
+}
+
+void RenderAssets::SettleProvisional(RenderDevice& device) {
+    // A picture drawn in an earlier frame has been made: a smooth one came out small.
+    bool left = false;
+    for (auto& [key, t] : svgTextures_) {
+        if (!t.provisional) continue;
+        if (t.lastDrawn >= frame_) {
+            left = true;
+            continue;
+        }
+        const glm::ivec2 made = device.TextureSize(t.texture);
+        const size_t bytes = static_cast<size_t>(made.x) * static_cast<size_t>(made.y) * 4;
+        if (t.texture && bytes < t.bytes) {
+            svgBytes_ -= t.bytes - bytes;
+            t.bytes = bytes;
+        }
+        t.provisional = false;
+    }
+    provisional_ = left;
 }
 
 void RenderAssets::Free(SvgMap::iterator& it, RenderDevice& device) {
@@ -240,10 +268,11 @@ RenderAssets::SvgMap::iterator RenderAssets::Make(RenderDevice& device, const Sp
     svgBytes_ += t.bytes;
     KeepUnderBudget(device);
     svgBytes_ -= t.bytes;
-    t.texture = MakeSvgTexture(device, s, size, t.bytes);
+    t.texture = MakeSvgTexture(device, s, size, t.bytes, t.provisional);
     t.failed = t.texture == 0;
     if (t.failed) t.bytes = 0;
     svgBytes_ += t.bytes;
+    provisional_ = provisional_ || t.provisional;
     // Another texture of the same sprite held: one of them will be replaced.
     auto next = svgTextures_.lower_bound(Key(s.id, 0));
     if (next != svgTextures_.end() && SpriteOf(next->first) == s.id) severalSteps_ = true;

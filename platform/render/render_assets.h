@@ -128,6 +128,7 @@ private:
         bool repeat = false;
         bool failed = false;
         uint64_t lastDrawn = 0;  // frame_ at the last draw
+        bool provisional = false;  // may come out small (smooth art probed by the device)
     };
     // By sprite, then size step; exact sizes come after a sprite's steps.
     using SvgKey = std::pair<uint64_t, uint64_t>;
@@ -144,7 +145,10 @@ private:
     void KeepUnderBudget(RenderDevice& device);
     void UpdateOutput(RenderDevice& device);
     // Rasterises an SVG texture of `size`, or the small raster of smooth art; sets `bytes`.
-    TextureHandle MakeSvgTexture(RenderDevice& device, const SpriteData& sprite, glm::ivec2 size, size_t& bytes);
+    TextureHandle MakeSvgTexture(RenderDevice& device, const SpriteData& sprite, glm::ivec2 size, size_t& bytes,
+                                 bool& provisional);
+    // Takes the real bytes of the provisional textures that have been made.
+    void SettleProvisional(RenderDevice& device);
 
     std::unordered_map<std::string, std::shared_ptr<SpriteData>> svgs_;
     SvgMap svgTextures_;
@@ -156,6 +160,7 @@ private:
     uint64_t loadFrame_ = 0;      // frame_ at the last scene load
     bool loadPending_ = false;    // the art left behind by that load is still to be freed
     bool severalSteps_ = false;   // some sprite may hold more than one size step
+    bool provisional_ = false;    // some texture's bytes are still the full size's
 };
 
 }  // namespace pel

@@ -46,6 +46,16 @@ public:
         (void)path, (void)width, (void)height, (void)rgba;
         return false;
     }
+    // As LoadSvg, for large art that may be smooth: the device also rasterises it at `probe`
+    // pixels (much smaller), at the same time, and when no two neighbouring texels of that
+    // differ by more than `maxStep` in any channel the texture is that small raster instead
+    // (stretched when drawn; TextureSize tells once the picture is made, at the latest when it
+    // is first drawn). Only where ProbesSmoothArt(); elsewhere the caller probes first itself.
+    virtual bool ProbesSmoothArt() const { return false; }
+    virtual TextureHandle LoadSvgUnlessSmooth(const std::string& path, glm::ivec2 size, glm::ivec2 probe, int maxStep) {
+        (void)probe, (void)maxStep;
+        return LoadSvg(path, size.x, size.y);
+    }
     // Renders one line of text in white (tint it with vertex colours); sets `size`.
     virtual TextureHandle RenderText(const std::string& utf8, int pixelHeight, bool bold,
                                      glm::ivec2& size) = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -17,6 +18,16 @@
 
 namespace pel::test {
 namespace {
+
+// Starts the program in a real window; once more if its X server was not ready for it (the
+// machine may be starting many at once).
+bool StartWindow(std::unique_ptr<RealWindow>& window, const std::vector<std::string>& args, const std::string& cwd) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        window = std::make_unique<RealWindow>();
+        if (window->Start(args, cwd, "menu:")) return true;
+    }
+    return false;
+}
 
 TEST(StillScreen, TheMenuLeftAloneRunsFewFramesAndStillAnswersAClick) {
     if (!RealWindow::Available()) GTEST_SKIP() << "no Xvfb or xdotool";
@@ -34,11 +45,12 @@ TEST(StillScreen, TheMenuLeftAloneRunsFewFramesAndStillAnswersAClick) {
 
     // Three seconds alone, then Escape quits: at 60 frames a second that would be 180 frames.
     {
-        RealWindow window;
+        std::unique_ptr<RealWindow> w;
         std::vector<std::string> a{"--size", "540x960", "--dump-scene", dir.Path() + "/still.json", "--data-dir",
                                    dir.Path() + "/b"};
         a.insert(a.end(), quiet.begin(), quiet.end());
-        ASSERT_TRUE(window.Start(a, dir.Path(), "menu:")) << window.Error();
+        ASSERT_TRUE(StartWindow(w, a, dir.Path())) << w->Error();
+        RealWindow& window = *w;
         std::this_thread::sleep_for(std::chrono::seconds(3));
         window.Key("Escape");
         ASSERT_EQ(window.Wait(), 0) << window.Stderr();
@@ -48,11 +60,12 @@ TEST(StillScreen, TheMenuLeftAloneRunsFewFramesAndStillAnswersAClick) {
     // After a quiet spell a click is answered: the settings come up (new frames presented
     // after two seconds without any); Escape closes them, a second Escape quits.
     {
-        RealWindow window;
+        std::unique_ptr<RealWindow> w;
         const std::string trace = dir.Path() + "/trace.txt";
         std::vector<std::string> a{"--size", "540x960", "--frame-trace", trace, "--data-dir", dir.Path() + "/c"};
         a.insert(a.end(), quiet.begin(), quiet.end());
-        ASSERT_TRUE(window.Start(a, dir.Path(), "menu:")) << window.Error();
+        ASSERT_TRUE(StartWindow(w, a, dir.Path())) << w->Error();
+        RealWindow& window = *w;
         std::this_thread::sleep_for(std::chrono::seconds(2));
         window.Click(ScreenCentre(*gear));
         std::this_thread::sleep_for(std::chrono::milliseconds(800));

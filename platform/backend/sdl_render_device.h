@@ -48,7 +48,9 @@ public:
     void UpdateTexture(TextureHandle texture, const uint8_t* rgba) override;
     TextureHandle LoadSvg(const std::string& path, int width, int height) override;
     bool RasterizeSvg(const std::string& path, int width, int height, std::vector<uint8_t>& rgba) override;
-    bool ProbesSmoothArt() const override { return true; }
+    // On GPU renderers; SDL's software renderer would make the full-size streaming texture of
+    // every smooth picture before its probe decides (headless memory), so it probes first.
+    bool ProbesSmoothArt() const override { return !software_; }
     TextureHandle LoadSvgUnlessSmooth(const std::string& path, glm::ivec2 size, glm::ivec2 probe, int maxStep) override;
     TextureHandle RenderText(const std::string& utf8, int pixelHeight, bool bold, glm::ivec2& size) override;
     glm::ivec2 MeasureText(const std::string& utf8, int pixelHeight, bool bold) override;

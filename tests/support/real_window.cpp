@@ -90,6 +90,18 @@ bool RealWindow::Start(const std::vector<std::string>& args, const std::string& 
         return false;
     }
     errPath_ = fmt::format("{}/.window-{}.err", cwd, ::getpid());
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (Launch(args, cwd, readyLine)) return true;
+        // A busy X server turns a connection away now and then: the program says it cannot
+        // open a window and stops. Anything else is a real failure.
+        if (error_.find("cannot open a window") == std::string::npos) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return false;
+}
+
+bool RealWindow::Launch(const std::vector<std::string>& args, const std::string& cwd, const std::string& readyLine) {
+    window_.clear();
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(126);

@@ -22,8 +22,8 @@ public:
     RealWindow& operator=(const RealWindow&) = delete;
 
     // Starts the built program windowed with `args` (give it --size, --frames and --dump-scene)
-    // and waits until its window is up and stderr holds `readyLine`. False, with Error(), when
-    // that does not happen in time.
+    // and waits until its window is up and stderr holds `readyLine`; started again when the X
+    // server turned its connection away. False, with Error(), when that does not happen in time.
     bool Start(const std::vector<std::string>& args, const std::string& cwd, const std::string& readyLine);
     // A left click, or a key ("Escape"), on the window.
     void Click(glm::vec2 fromBottomLeft);
@@ -43,6 +43,8 @@ public:
 
 private:
     bool StartServer();
+    // One start of the program on our server.
+    bool Launch(const std::vector<std::string>& args, const std::string& cwd, const std::string& readyLine);
     std::string X(const std::string& command) const;  // an xdotool command line on our display
 
     int serverPid_ = -1;

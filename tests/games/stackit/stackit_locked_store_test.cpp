@@ -92,7 +92,9 @@ TEST_F(StackItLockedStore, ANewBestUnderAFourSecondLockIsShownAllRunAndStoredOnc
     }
     EXPECT_EQ(StoredOnDisk(), 3);
     EXPECT_EQ(engine->GetPrefs().PendingWrites(), 0u);
-    EXPECT_LT(longest, 0.05) << "no frame waits for the lock";
+    // A frame that waited for the lock would last until it went (4 s) or the store's opening
+    // wait (2 s); the bound leaves room for a loaded machine and the sanitizers.
+    EXPECT_LT(longest, 0.5) << "no frame waits for the lock";
 }
 
 }  // namespace

@@ -158,8 +158,9 @@ Panel AddPanel(SceneBuilder& scene, Entity& canvas, const std::string& name, con
     });
     p.card = &card;
 
+    // Narrow enough that its round end clears a close button on the card's corner.
     auto& ribbon = AddAnchored(scene, card, "Ribbon", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f},
-                               {cardSize.x * 0.82f, 170.f});
+                               {cardSize.x * 0.78f, 170.f});
     ribbon.Add<Image>([&](Image& i) {
         i.shape = Image::Shape::RoundedRect;
         i.cornerRadius = 85.f;
@@ -169,7 +170,7 @@ Panel AddPanel(SceneBuilder& scene, Entity& canvas, const std::string& name, con
         i.shadowBlur = 12.f;
         i.raycastTarget = false;
     });
-    p.title = &AddLabel(scene, ribbon, "Title", title, 92.f, palette::White, {cardSize.x * 0.74f, 150.f});
+    p.title = &AddLabel(scene, ribbon, "Title", title, 92.f, palette::White, {cardSize.x * 0.70f, 150.f});
     p.title->shadow = true;
     p.title->shadowColor = palette::TextShadow;
     return p;

@@ -6,6 +6,7 @@
 // and where it is in its clip, is game logic kept by AudioSource: a device only makes the
 // sound, so a run behaves the same with or without one.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,9 @@ public:
     // Called once a frame, also while the app is in the background: a device that fades voices
     // out before it pauses or stops them finishes that here.
     virtual void Update() {}
+    // Bytes of sound the device holds beside the clips themselves (copies converted to its
+    // own rate or pitch); music is read from its clip as it plays and holds none.
+    virtual size_t ConvertedBytes() const { return 0; }
 };
 
 }  // namespace pel

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/bus_limiter.h"
+#include "platform/audio/clip_resampler.h"
 #include "platform/core/log.h"
 
 namespace pel {
@@ -28,29 +29,23 @@ constexpr int kDeviceRate = 44100;
 // Whether the mixer can play the clip's own samples (the device's rate, stereo).
 bool DeviceFormat(const AudioClip& clip) { return clip.SampleRate() == kDeviceRate && clip.Channels() == 2; }
 
-// Linear resampling to the device's rate and stereo: the result plays `pitch` times faster.
-// A looping clip (music) interpolates across its end into its start, so the loop stays smooth.
-std::vector<int16_t> Resample(const AudioClip& clip, double pitch, bool loop) {
-    const std::vector<int16_t>& in = clip.Samples();
-    const size_t channels = static_cast<size_t>(clip.Channels());
-    const size_t frames = clip.FrameCount();
-    if (frames == 0) return {};
-    const double step = pitch * clip.SampleRate() / kDeviceRate;
-    const size_t outFrames = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(frames) / step));
-    std::vector<int16_t> out(outFrames * 2);
-    for (size_t i = 0; i < outFrames; ++i) {
-        double pos = static_cast<double>(i) * step;
-        size_t a = std::min(static_cast<size_t>(pos), frames - 1);
-        size_t b = a + 1 < frames ? a + 1 : (loop ? 0 : frames - 1);
-        double f = pos - static_cast<double>(a);
-        for (size_t c = 0; c < 2; ++c) {
-            const size_t from = std::min(c, channels - 1);
-            double v = in[channels * a + from] * (1.0 - f) + in[channels * b + from] * f;
-            out[2 * i + c] = static_cast<int16_t>(std::lround(v));
-        }
-    }
-    return out;
+// A looping clip kept in another format (music: 22050 Hz in one channel) is not converted
+// into a copy: its channel plays a short silent chunk round and round, and the first effect
+// on the channel writes the clip's converted frames over it, a mixing block at a time, on the
+// mixer's thread (the frames of the whole conversion, ClipResampler). A 40 s theme would be
+// 7 MB as a converted copy, made on the main thread when it starts.
+constexpr size_t kSilentFrames = 2048;
+
+struct Stream {
+    ClipResampler reader;  // set before the channel plays, then read by the mixer's thread only
+};
+
+void StreamEffect(int, void* stream, int len, void* udata) {
+    auto& s = *static_cast<Stream*>(udata);
+    s.reader.Next(static_cast<size_t>(len) / (2 * sizeof(int16_t)), static_cast<int16_t*>(stream));
 }
+
+void StreamDone(int, void*) {}
 
 // Voices are mixed at half level; the bus limiter after the mixer gives the level back and
 // holds the peaks below -1 dBFS (bus_limiter.h).
@@ -111,6 +106,8 @@ public:
         Mix_AllocateChannels(kMixerChannels);
         channels_.resize(kMixerChannels);
         Mix_SetPostMix(&PostMix, &limiter_);
+        silent_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
+                                    static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
     }
 
     ~SdlAudioDevice() override {
@@ -122,6 +119,7 @@ public:
         Mix_SetPostMix(nullptr, nullptr);
         for (Cached& c : cache_) Mix_FreeChunk(c.chunk);
         cache_.clear();
+        if (silent_) Mix_FreeChunk(silent_);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -131,10 +129,13 @@ public:
     VoiceId Play(const AudioClipPtr& clip, float pitch, bool loop, float volume) override {
         if (!clip || clip->FrameCount() == 0) return {};
         Update();
-        Mix_Chunk* chunk = ChunkFor(clip, pitch, loop);
-        if (!chunk) return {};
         const int ch = FreeChannel();
         if (ch < 0) return {};
+        const bool streamed = loop && !(PitchKey(pitch) == 100 && DeviceFormat(*clip));
+        Mix_Chunk* chunk = streamed ? silent_ : ChunkFor(clip, pitch, loop);
+        if (!chunk) return {};
+        // Not read by the mixer's thread until the effect below is registered.
+        if (streamed) streams_[static_cast<size_t>(ch)].reader = ClipResampler(*clip, PitchKey(pitch) / 100.0, true, kDeviceRate);
         Channel& c = channels_[static_cast<size_t>(ch)];
         Ramp& r = ramps_[static_cast<size_t>(ch)];
         // Silent until the fade-in is set up: the mixer may run between the calls below.
@@ -146,6 +147,8 @@ public:
             Log::Info("sound '{}' not played: {}", clip->Name(), Mix_GetError());
             return {};
         }
+        // The clip's frames first, then the channel's gain over them.
+        if (streamed) Mix_RegisterEffect(ch, StreamEffect, StreamDone, &streams_[static_cast<size_t>(ch)]);
         Mix_RegisterEffect(ch, RampEffect, RampDone, &r);
         Mix_Volume(ch, kMixVolume);
         r.armed.store(true, std::memory_order_release);
@@ -227,6 +230,12 @@ public:
                 c.wantPause = false;
             }
         }
+    }
+
+    size_t ConvertedBytes() const override {
+        size_t bytes = 0;
+        for (const Cached& c : cache_) bytes += c.pcm.size() * sizeof(int16_t);
+        return bytes;
     }
 
 private:
@@ -341,9 +350,10 @@ private:
             }
         if (cache_.size() >= kMaxCachedChunks) Evict();
         // At pitch 1 the mixer reads the clip's own samples; other pitches, and clips kept in
-        // another format (music), need a resampled copy.
+        // another format that do not loop, need a resampled copy.
         const bool own = key == 100 && DeviceFormat(*clip);
-        Cached c{clip, key, own ? std::vector<int16_t>{} : Resample(*clip, key / 100.0, loop), nullptr, useClock_};
+        Cached c{clip, key, own ? std::vector<int16_t>{} : ClipResampler(*clip, key / 100.0, loop, kDeviceRate).Whole(),
+                 nullptr, useClock_};
         const std::vector<int16_t>& pcm = own ? clip->Samples() : c.pcm;
         if (pcm.empty()) return nullptr;
         // The mixer only reads a chunk's samples.
@@ -390,6 +400,9 @@ private:
     BusLimiter limiter_{kDeviceRate};  // touched by the mixer's thread only
     std::vector<Channel> channels_;
     std::array<Ramp, kMixerChannels> ramps_;  // read by the mixer's thread: never moves
+    std::array<Stream, kMixerChannels> streams_;  // the same
+    std::vector<int16_t> silence_ = std::vector<int16_t>(kSilentFrames * 2, 0);
+    Mix_Chunk* silent_ = nullptr;  // played by every streamed channel
     std::vector<Cached> cache_;
     uint32_t nextSerial_ = 1;
     uint64_t useClock_ = 0;

@@ -1,0 +1,54 @@
+#include "platform/audio/clip_resampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pel {
+
+ClipResampler::ClipResampler(const AudioClip& clip, double pitch, bool loop, int outRate)
+    : clip_(&clip), step_(pitch * clip.SampleRate() / outRate), loop_(loop) {
+    const size_t frames = clip.FrameCount();
+    outFrames_ = frames == 0 ? 0 : std::max<size_t>(1, static_cast<size_t>(static_cast<double>(frames) / step_));
+}
+
+void ClipResampler::Read(size_t first, size_t count, int16_t* out) const {
+    const std::vector<int16_t>& in = clip_->Samples();
+    const size_t channels = static_cast<size_t>(clip_->Channels());
+    const size_t frames = clip_->FrameCount();
+    for (size_t i = first; i < first + count; ++i, out += 2) {
+        const double pos = static_cast<double>(i) * step_;
+        const size_t a = std::min(static_cast<size_t>(pos), frames - 1);
+        const size_t b = a + 1 < frames ? a + 1 : (loop_ ? 0 : frames - 1);
+        const double f = pos - static_cast<double>(a);
+        for (size_t c = 0; c < 2; ++c) {
+            const size_t from = std::min(c, channels - 1);
+            const double v = in[channels * a + from] * (1.0 - f) + in[channels * b + from] * f;
+            out[c] = static_cast<int16_t>(std::lround(v));
+        }
+    }
+}
+
+void ClipResampler::Next(size_t count, int16_t* out) {
+    while (count > 0) {
+        if (next_ >= outFrames_) {
+            if (!loop_ || outFrames_ == 0) {
+                std::fill(out, out + 2 * count, int16_t{0});
+                return;
+            }
+            next_ = 0;
+        }
+        const size_t n = std::min(count, outFrames_ - next_);
+        Read(next_, n, out);
+        next_ += n;
+        out += 2 * n;
+        count -= n;
+    }
+}
+
+std::vector<int16_t> ClipResampler::Whole() const {
+    std::vector<int16_t> out(outFrames_ * 2);
+    if (outFrames_ > 0) Read(0, outFrames_, out.data());
+    return out;
+}
+
+}  // namespace pel

@@ -1,0 +1,74 @@
+// Music read a piece at a time is the same frames as the clip converted whole, round the loop.
+#include <gtest/gtest.h>
+
+#include "platform/audio/clip_resampler.h"
+
+namespace pel::test {
+namespace {
+
+// 22050 Hz in one channel, as music is kept: no two neighbouring samples alike.
+AudioClip Mono(size_t frames) {
+    std::vector<int16_t> s(frames);
+    uint32_t x = 12345;
+    for (int16_t& v : s) {
+        x = x * 1664525u + 1013904223u;
+        v = static_cast<int16_t>(static_cast<int32_t>(x >> 16) - 32768);
+    }
+    return AudioClip("mono", std::move(s), 22050, 1);
+}
+
+struct PieceCase {
+    const char* name;
+    double pitch;
+    bool loop;
+    std::vector<size_t> pieces;  // lengths, used in turn
+};
+
+class ClipResamplerPieces : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(ClipResamplerPieces, ReadInPiecesIsTheWholeConversion) {
+    const PieceCase& c = GetParam();
+    const AudioClip clip = Mono(1001);
+    const std::vector<int16_t> whole = ClipResampler(clip, c.pitch, c.loop, 44100).Whole();
+    ASSERT_FALSE(whole.empty());
+    const size_t frames = whole.size() / 2;
+    ClipResampler reader(clip, c.pitch, c.loop, 44100);
+    EXPECT_EQ(reader.Frames(), frames);
+    // Three and a half rounds of the clip.
+    std::vector<int16_t> got;
+    for (size_t i = 0; got.size() / 2 < frames * 7 / 2; ++i) {
+        std::vector<int16_t> piece(2 * c.pieces[i % c.pieces.size()], int16_t{77});
+        reader.Next(piece.size() / 2, piece.data());
+        got.insert(got.end(), piece.begin(), piece.end());
+    }
+    for (size_t f = 0; f < got.size() / 2; ++f) {
+        const size_t round = f / frames, at = f % frames;
+        for (int ch = 0; ch < 2; ++ch) {
+            const int16_t want = c.loop || round == 0 ? whole[2 * at + ch] : int16_t{0};
+            ASSERT_EQ(got[2 * f + ch], want) << "frame " << f << " (round " << round << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ClipResamplerPieces,
+                         ::testing::Values(PieceCase{"MixingBlocks", 1.0, true, {1024}},
+                                           PieceCase{"OddPieces", 1.0, true, {1, 7, 333, 2048, 5}},
+                                           PieceCase{"Pitched", 1.37, true, {512, 3}},
+                                           PieceCase{"OnceThenSilence", 1.0, false, {700}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClipResampler, BringsMonoToStereoAtTheNewRateAndLoopsSmoothly) {
+    // 0, 100, 200, 300 at 22050 Hz: every other frame at 44100 Hz lies half way.
+    const AudioClip clip("ramp", {0, 100, 200, 300}, 22050, 1);
+    const std::vector<int16_t> once = ClipResampler(clip, 1.0, false, 44100).Whole();
+    const std::vector<int16_t> loop = ClipResampler(clip, 1.0, true, 44100).Whole();
+    const std::vector<int16_t> wantOnce{0, 0, 50, 50, 100, 100, 150, 150, 200, 200, 250, 250, 300, 300, 300, 300};
+    EXPECT_EQ(once, wantOnce);
+    // The last half frame of a loop leads back into its first sample.
+    std::vector<int16_t> wantLoop = wantOnce;
+    wantLoop[14] = wantLoop[15] = 150;
+    EXPECT_EQ(loop, wantLoop);
+}
+
+}  // namespace
+}  // namespace pel::test

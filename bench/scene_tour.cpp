@@ -27,6 +27,34 @@ long StatusKb(const char* field) {
     return -1;
 }
 long PeakKb() { return StatusKb("VmHWM:"); }
+
+// Resident memory by kind of mapping (/proc/self/smaps), in kB: the main heap, the worker
+// threads' malloc arenas (64 MB reservations, resident only where used), other anonymous
+// mappings (blocks of 1 MB and up, thread stacks) and files (the program and its libraries).
+struct Mapped {
+    long heap = 0, arenas = 0, anon = 0, files = 0;
+};
+Mapped ReadMapped() {
+    Mapped m;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    long* into = nullptr;
+    while (std::getline(smaps, line)) {
+        unsigned long start = 0, end = 0;
+        char path[512] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %*s %*s %*s %*s %511[^\n]", &start, &end, path) >= 2) {
+            const std::string name = path;
+            // An arena's reservation starts on a 64 MB boundary; only its used part is resident.
+            if (name == "[heap]") into = &m.heap;
+            else if (name.empty() && start % (64ul << 20) == 0) into = &m.arenas;
+            else if (name.empty() || name[0] == '[') into = &m.anon;
+            else into = &m.files;
+            continue;
+        }
+        if (into && line.rfind("Rss:", 0) == 0) into[0] += std::stol(line.substr(4));
+    }
+    return m;
+}
 double Mb(double bytes) { return bytes / (1024.0 * 1024.0); }
 }  // namespace
 
@@ -57,12 +85,15 @@ int main(int argc, char** argv) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         const struct mallinfo2 heap = mallinfo2();
         RenderSystem* rs = engine.FindSystem<RenderSystem>();
+        const Mapped m = ReadMapped();
         std::printf("%-12s %4d frames drawn in %7.1f ms, peak RSS so far %6.1f MB; now RSS %6.1f MB, heap in use "
-                    "%6.1f MB, SVG textures %5.1f MB\n",
+                    "%6.1f MB, SVG textures %5.1f MB; resident: main heap %5.1f, arenas %4.1f, other anonymous %5.1f, "
+                    "files %5.1f MB\n",
                     engine.ActiveSceneName().c_str(), seconds * 60, ms, static_cast<double>(PeakKb()) / 1024.0,
                     static_cast<double>(StatusKb("VmRSS:")) / 1024.0,
                     Mb(static_cast<double>(heap.uordblks + heap.hblkhd)),
-                    rs ? Mb(static_cast<double>(rs->Assets().SvgBytes())) : 0.0);
+                    rs ? Mb(static_cast<double>(rs->Assets().SvgBytes())) : 0.0, m.heap / 1024.0, m.arenas / 1024.0,
+                    m.anon / 1024.0, m.files / 1024.0);
     }
     std::printf("peak RSS of the tour: %.1f MB\n", static_cast<double>(PeakKb()) / 1024.0);
     return 0;

@@ -90,6 +90,7 @@ TextureHandle SdlRenderDevice::Adopt(SDL_Texture* texture, int width, int height
     slot.width = width;
     slot.height = height;
     slot.version = ++versionClock_;
+    slot.visible = {0, 0, width, height};
     return NewSlot(std::move(slot));
 }
 
@@ -134,6 +135,12 @@ TextureHandle SdlRenderDevice::FromSurface(SDL_Surface* surface) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
     const bool opaque = Opaque(surface);
+    TexelBox visible{0, 0, w, h};
+    if (!opaque && surface->format->BytesPerPixel == 4 && surface->format->Amask == 0xFF000000u) {
+        SDL_LockSurface(surface);
+        visible = VisibleTexels(static_cast<const uint8_t*>(surface->pixels), w, h, surface->pitch);
+        SDL_UnlockSurface(surface);
+    }
     SDL_FreeSurface(surface);
     if (!t) {
         Log::Error("texture of {}x{} not created: {}", w, h, SDL_GetError());
@@ -141,6 +148,7 @@ TextureHandle SdlRenderDevice::FromSurface(SDL_Surface* surface) {
     }
     TextureHandle handle = Adopt(t, w, h);
     slots_[handle - 1].opaque = opaque;
+    slots_[handle - 1].visible = visible;
     return handle;
 }
 
@@ -159,6 +167,7 @@ TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const uint8_
     }
     TextureHandle handle = Adopt(t, width, height);
     slots_[handle - 1].opaque = rgba && AllOpaque(rgba, static_cast<size_t>(width) * height);
+    slots_[handle - 1].visible = rgba ? VisibleTexels(rgba, width, height, width * 4) : TexelBox{};
     return handle;
 }
 
@@ -170,6 +179,7 @@ void SdlRenderDevice::UpdateTexture(TextureHandle texture, const uint8_t* rgba) 
     if (!s->texture) return;
     s->version = ++versionClock_;
     s->opaque = AllOpaque(rgba, static_cast<size_t>(s->width) * s->height);
+    s->visible = VisibleTexels(rgba, s->width, s->height, s->width * 4);
     Uint32 format = 0;
     SDL_QueryTexture(s->texture, &format, nullptr, nullptr, nullptr);
     if (format == SDL_PIXELFORMAT_ABGR8888) {
@@ -191,6 +201,7 @@ struct SvgBand {
     int first = 0, last = 0;
     SDL_Surface* surface = nullptr;
     bool opaque = false;
+    TexelBox visible;  // in the band's own rows
     std::string error;
 };
 
@@ -230,6 +241,8 @@ SvgBand RasteriseBand(const std::shared_ptr<const std::string>& svg, SvgViewBox 
                 break;
             }
     }
+    out.visible = out.opaque ? TexelBox{0, 0, s->w, s->h}
+                             : VisibleTexels(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
     return out;
 }
 
@@ -264,6 +277,7 @@ int BandCount(int width, int height, size_t svgBytes, int workers) {
 // What one worker made of its bands: whether all their texels are opaque, or the first error.
 struct BandsDone {
     bool opaque = true;
+    TexelBox visible;  // in the picture's rows
     std::string error;
 };
 
@@ -284,6 +298,9 @@ BandsDone RasteriseBands(const std::shared_ptr<const std::string>& svg, SvgViewB
             return done;
         }
         done.opaque = done.opaque && band.opaque;
+        if (!band.visible.Empty())
+            done.visible = Join(done.visible, {band.visible.x0, band.visible.y0 + first, band.visible.x1,
+                                               band.visible.y1 + first});
         const SDL_Surface* s = band.surface;
         for (int y = first; y < last; ++y)
             std::memcpy(pixels + static_cast<size_t>(y) * pitch,
@@ -457,16 +474,19 @@ void SdlRenderDevice::Resolve(Slot& slot) {
             slot.width = probe.width;
             slot.height = probe.height;
             slot.opaque = AllOpaque(probe.rgba.data(), probe.rgba.size() / 4);
+            slot.visible = VisibleTexels(probe.rgba.data(), probe.width, probe.height, probe.width * 4);
             slot.blending = true;
             return;
         }
     }
     std::string error;
     bool opaque = true;
+    TexelBox visible;
     for (auto& worker : pending->workers) {
         BandsDone done = worker.Get();
         if (!done.error.empty() && error.empty()) error = done.error;
         opaque = opaque && done.opaque;
+        visible = Join(visible, done.visible);
     }
     pending->workers.clear();
     SDL_Texture* t = nullptr;
@@ -490,6 +510,7 @@ void SdlRenderDevice::Resolve(Slot& slot) {
     Prepare(t);
     slot.texture = t;
     slot.opaque = opaque;
+    slot.visible = visible;
     slot.blending = true;
 }
 
@@ -887,6 +908,13 @@ void SdlRenderDevice::DrawTriangles(TextureHandle texture, const Vertex* vertice
         TrianglesNow(s, vertices, vertexCount, indices, indexCount);
         return;
     }
+    // On GPU renderers a picture's clear border is left out of its quads (quad_trim.h): the same
+    // pixels, fewer of them shaded, and a moving sprite's changed area is its shape's. SDL's
+    // software renderer rounds a quad's corners its own way, so it draws them as they come.
+    if (trimBorders_ && s && s->texture && !software_ && !s->repeat && !s->opaque &&
+        !(s->visible == TexelBox{0, 0, s->width, s->height}) &&
+        TrimQuads(vertices, vertexCount, indices, indexCount, {s->width, s->height}, s->visible, trimmed_))
+        vertices = trimmed_.data();
     frame_.AddTriangles(s ? texture : 0, s ? s->version : 0, vertices, vertexCount, indices, indexCount);
     if (immediate_) TrianglesNow(s, vertices, vertexCount, indices, indexCount);
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/quad_trim.h"
 #include "platform/render/render_device.h"
 
 struct SDL_Renderer;
@@ -82,6 +83,10 @@ public:
     // Frames put on the window (drawn ones, and kept ones shown again).
     uint64_t FramesShown() const { return shows_; }
 
+    // Whether quads leave out their picture's clear border on GPU renderers (on by default;
+    // the same pixels either way).
+    void TrimClearBorders(bool on) { trimBorders_ = on; }
+
     // The window lost what it showed (exposed, shown again, focus back): the next Present
     // shows the kept frame again even when it is unchanged.
     void WindowDamaged() { windowValid_ = false; }
@@ -101,6 +106,7 @@ private:
         bool repeat = false;
         bool opaque = false;   // every texel has alpha 255: drawn without blending when untinted
         bool blending = true;  // the blend mode last set on the texture
+        TexelBox visible;      // the texels with any alpha (all of them until known)
         uint64_t version = 0;  // unique per texture content: new on creation, update, wrap change
     };
     TextureHandle Adopt(SDL_Texture* texture, int width, int height);
@@ -172,6 +178,8 @@ private:
     std::vector<Vertex> split_;             // repeat-texture pieces, reused
     std::vector<Vertex> tileVertices_;
     std::vector<int> tileIndices_;
+    std::vector<Vertex> trimmed_;           // quads cut to their picture's visible texels
+    bool trimBorders_ = true;
     std::vector<Vertex> lineQuads_;
     std::vector<int> lineIndices_;
     uint64_t texturesCreated_ = 0;

@@ -155,29 +155,62 @@ void Merge(std::vector<ClipRect>& boxes, size_t most) {
 
 bool DrawList::ChangedAreas(const DrawList& before, std::vector<ClipRect>& areas, size_t most) const {
     areas.clear();
-    if (clearColor_ != before.clearColor_ || outputSize_ != before.outputSize_ ||
-        commands_.size() != before.commands_.size())
-        return false;
+    if (clearColor_ != before.clearColor_ || outputSize_ != before.outputSize_) return false;
     const float maxX = static_cast<float>(outputSize_.x), maxY = static_cast<float>(outputSize_.y);
-    for (size_t i = 0; i < commands_.size(); ++i) {
-        const DrawCommand& mine = commands_[i];
-        const DrawCommand& theirs = before.commands_[i];
-        if (SameCommand(mine, before, theirs)) continue;
-        // A clip that moved changes what every later command shows.
-        if (mine.kind != DrawCommand::Kind::Triangles && mine.kind != DrawCommand::Kind::Lines) return false;
-        if (theirs.kind != DrawCommand::Kind::Triangles && theirs.kind != DrawCommand::Kind::Lines) return false;
-        for (const glm::vec4 b : {Bounds(mine), before.Bounds(theirs)}) {
-            if (b.z < b.x || b.w < b.y) continue;
-            // Whole pixels, one more on each side for rounding at the edges, on the screen.
-            const int x0 = static_cast<int>(std::floor(std::clamp(b.x - 1.f, 0.f, maxX)));
-            const int y0 = static_cast<int>(std::floor(std::clamp(b.y - 1.f, 0.f, maxY)));
-            const int x1 = static_cast<int>(std::ceil(std::clamp(b.z + 1.f, 0.f, maxX)));
-            const int y1 = static_cast<int>(std::ceil(std::clamp(b.w + 1.f, 0.f, maxY)));
-            if (x1 <= x0 || y1 <= y0) continue;
-            areas.push_back({x0, y0, x1 - x0, y1 - y0});
-            // Many scattered changes: one box round them all is as good.
-            if (areas.size() > 64) Merge(areas, 1);
+    auto drawing = [](const DrawCommand& c) {
+        return c.kind == DrawCommand::Kind::Triangles || c.kind == DrawCommand::Kind::Lines;
+    };
+    auto add = [&](const glm::vec4 b) {
+        if (b.z < b.x || b.w < b.y) return;
+        // Whole pixels, one more on each side for rounding at the edges, on the screen.
+        const int x0 = static_cast<int>(std::floor(std::clamp(b.x - 1.f, 0.f, maxX)));
+        const int y0 = static_cast<int>(std::floor(std::clamp(b.y - 1.f, 0.f, maxY)));
+        const int x1 = static_cast<int>(std::ceil(std::clamp(b.z + 1.f, 0.f, maxX)));
+        const int y1 = static_cast<int>(std::ceil(std::clamp(b.w + 1.f, 0.f, maxY)));
+        if (x1 <= x0 || y1 <= y0) return;
+        areas.push_back({x0, y0, x1 - x0, y1 - y0});
+        // Many scattered changes: one box round them all is as good.
+        if (areas.size() > 64) Merge(areas, 1);
+    };
+    const size_t n = commands_.size(), m = before.commands_.size();
+    if (n == m) {
+        for (size_t i = 0; i < n; ++i) {
+            const DrawCommand& mine = commands_[i];
+            const DrawCommand& theirs = before.commands_[i];
+            if (SameCommand(mine, before, theirs)) continue;
+            // A clip that moved changes what every later command shows.
+            if (!drawing(mine) || !drawing(theirs)) return false;
+            add(Bounds(mine));
+            add(before.Bounds(theirs));
         }
+    } else {
+        // Commands came or went (a particle born, a label shown): the frames agree up to some
+        // command and again from some command on; everything between, in either frame, changed.
+        size_t head = 0;
+        while (head < n && head < m && SameCommand(commands_[head], before, before.commands_[head])) ++head;
+        size_t tail = 0;
+        while (tail < n - head && tail < m - head &&
+               SameCommand(commands_[n - 1 - tail], before, before.commands_[m - 1 - tail]))
+            ++tail;
+        // The clips between must be the same ones in the same order, so that the commands after
+        // them are clipped alike.
+        size_t j = head;
+        auto nextClip = [&]() -> const DrawCommand* {
+            for (; j < m - tail; ++j)
+                if (!drawing(before.commands_[j])) return &before.commands_[j++];
+            return nullptr;
+        };
+        for (size_t i = head; i < n - tail; ++i) {
+            if (drawing(commands_[i])) {
+                add(Bounds(commands_[i]));
+                continue;
+            }
+            const DrawCommand* theirs = nextClip();
+            if (!theirs || !(*theirs == commands_[i])) return false;
+        }
+        if (nextClip()) return false;
+        for (size_t i = head; i < m - tail; ++i)
+            if (drawing(before.commands_[i])) add(before.Bounds(before.commands_[i]));
     }
     Merge(areas, most);
     return true;

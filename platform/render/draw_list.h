@@ -42,10 +42,12 @@ public:
     // Whether any command draws `texture`.
     bool Uses(TextureHandle texture) const;
     // Where this frame differs from `before` when the two draw alike (the same clear colour,
-    // output size, number of commands and clips in the same places): the pixels, from the
-    // bottom-left and a pixel wider on each side, that any command differing between the two
-    // covers in either; empty (0 x 0) when nothing differs. Nothing when they do not draw alike,
-    // so only a whole redraw will do.
+    // output size and clips): the pixels, from the bottom-left and a pixel wider on each side,
+    // that any command differing between the two covers in either; empty (0 x 0) when nothing
+    // differs. With as many commands in both, command by command; when commands came or went,
+    // everything between the longest run of equal commands at the start and the one at the end,
+    // in either frame (with the same clips among them in both). Nothing when they do not draw
+    // alike, so only a whole redraw will do.
     std::optional<ClipRect> ChangedArea(const DrawList& before) const;
     // The same as up to `most` boxes (empty when nothing on the screen differs): boxes that
     // touch are joined, then those whose joining adds the least. False when the frames do not

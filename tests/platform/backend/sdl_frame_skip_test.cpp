@@ -4,6 +4,7 @@
 // the middle of a frame and reads in the middle of one still see the frame as drawn so far.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -366,6 +367,76 @@ TEST(FrameSkipWindow, DrawingOnlyTheChangedAreaGivesTheSamePixelsAsDrawingItAll)
     EXPECT_EQ(none, 0u);
     ASSERT_EQ(changedOnly.size(), whole.size());
     for (size_t i = 0; i < whole.size(); ++i) EXPECT_TRUE(changedOnly[i] == whole[i]) << "frame " << i;
+}
+
+// A sprite whose picture is mostly clear border, moving over layers, turned and mirrored as
+// it goes: its quads cut to the visible texels draw the same pixels as the whole quads (to a
+// level of rounding).
+std::vector<std::vector<uint8_t>> RunBordered(bool trim) {
+    std::vector<std::vector<uint8_t>> frames;
+    auto backend = GpuWindow(200, 100);
+    if (!backend) return frames;
+    SdlRenderDevice& dev = backend->Device();
+    dev.TrimClearBorders(trim);
+    std::vector<uint8_t> ground, blob(32 * 32 * 4, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ground.insert(ground.end(), {uint8_t(x * 16), uint8_t(y * 16), 90, 255});
+    for (int y = 11; y < 19; ++y)  // an 8 x 8 blob with soft edges, off the middle of 32 x 32
+        for (int x = 13; x < 25; ++x) {
+            uint8_t* p = &blob[(y * 32 + x) * 4];
+            p[0] = uint8_t(200 + x), p[1] = uint8_t(40 * (y - 10)), p[2] = 30;
+            p[3] = uint8_t(x == 13 || x == 24 || y == 11 || y == 18 ? 70 : 230);
+        }
+    const TextureHandle a = dev.CreateTexture(16, 16, ground.data());
+    const TextureHandle b = dev.CreateTexture(32, 32, blob.data());
+    Painter p(dev);
+    for (int frame = 0; frame < 8; ++frame) {
+        dev.FrameLost();
+        dev.BeginFrame({0.2f, 0.3f, 0.4f, 1.f});
+        p.Quad(a, {0, 0}, {200, 100}, {1, 1, 1, 1});
+        p.Quad(0, {30, 20}, {170, 90}, {0.9f, 0.2f, 0.1f, 0.35f});
+        const float x = 10.f + 13.7f * static_cast<float>(frame), s = 1.f + 0.37f * static_cast<float>(frame);
+        p.Quad(b, {x, 5.3f}, {x + 32.f * s, 5.3f + 24.f * s}, {1, 1, 1, 0.9f});  // stretched
+        // Turned a quarter and mirrored: corners in another order.
+        const float c = std::cos(0.3f * frame), n = std::sin(0.3f * frame);
+        const glm::vec2 o{150.f - 5.f * frame, 50.f};
+        auto at = [&](float u, float v) { return o + glm::vec2(c * u - n * v, n * u + c * v); };
+        Vertex v[4] = {{at(-20, -20), {1, 1, 1, 1}, {1, 1}},
+                       {at(20, -20), {1, 1, 1, 1}, {0, 1}},
+                       {at(20, 20), {1, 1, 1, 1}, {0, 0}},
+                       {at(-20, 20), {1, 1, 1, 1}, {1, 0}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        dev.DrawTriangles(b, v, 4, idx, 6);
+        dev.Present();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(dev.ReadPixels(px, w, h));
+        frames.push_back(std::move(px));
+    }
+    return frames;
+}
+
+TEST(FrameSkipWindow, QuadsCutToTheirPicturesVisibleTexelsDrawTheSamePicture) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    LeakChecksOff leaks;
+    Log::SetStderr(false);
+    const auto cut = RunBordered(true);
+    const auto whole = RunBordered(false);
+    Log::SetStderr(true);
+    if (cut.empty()) GTEST_SKIP() << "no GPU renderer on this display";
+    ASSERT_EQ(cut.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i) {
+        size_t differ = 0;
+        int most = 0;
+        for (size_t k = 0; k < whole[i].size(); ++k) {
+            differ += cut[i][k] != whole[i][k];
+            most = std::max(most, std::abs(int(cut[i][k]) - int(whole[i][k])));
+        }
+        // The cut quads interpolate from other corners: a channel may round the other way.
+        EXPECT_LE(most, 1) << "frame " << i;
+        EXPECT_LE(differ, whole[i].size() / 1000) << "frame " << i;
+    }
 }
 
 // The window backend with focus changes left out: other tests' windows on the same display

@@ -27,6 +27,9 @@ struct Frame {
     float lineWidth = 2.f;
     ClipRect clip{20, 0, 150, 100};
     bool extraCommand = false;
+    bool extraInClip = false;  // a quad more between the clipped triangle and the line
+    bool dropLine = false;
+    bool extraClip = false;    // a clip of its own round the extra command
 
     DrawList Record() const {
         DrawList list;
@@ -34,9 +37,16 @@ struct Frame {
         list.AddTriangles(texture, version, quad, 4, indices, 6);
         list.AddClip(clip);
         list.AddTriangles(0, 0, triangle, 3, nullptr, 0);
-        list.AddLines(line, 3, lineColor, lineWidth);
+        if (extraInClip) {
+            Vertex far[4] = {quad[0], quad[1], quad[2], quad[3]};
+            for (Vertex& v : far) v.position += glm::vec2(120.f, 50.f);  // 130..170 x 60..90
+            list.AddTriangles(0, 0, far, 4, indices, 6);
+        }
+        if (!dropLine) list.AddLines(line, 3, lineColor, lineWidth);
         list.AddClip(std::nullopt);
+        if (extraClip) list.AddClip(ClipRect{0, 0, 10, 10});
         if (extraCommand) list.AddTriangles(0, 0, triangle, 3, nullptr, 0);
+        if (extraClip) list.AddClip(std::nullopt);
         return list;
     }
 };
@@ -150,14 +160,45 @@ TEST(DrawList, FramesThatDoNotDrawAlikeHaveNoChangedArea) {
         {"the clip", [](Frame& f) { f.clip.x = 21; }},
         {"the clear colour", [](Frame& f) { f.clear.r = 0.f; }},
         {"the output size", [](Frame& f) { f.size = {201, 100}; }},
-        {"one more command", [](Frame& f) { f.extraCommand = true; }},
+        {"one more command in a clip of its own", [](Frame& f) { f.extraCommand = f.extraClip = true; }},
     };
     const DrawList before = Frame{}.Record();
     for (const Case& c : cases) {
         Frame changed;
         c.change(changed);
         EXPECT_FALSE(changed.Record().ChangedArea(before).has_value()) << c.what;
+        EXPECT_FALSE(before.ChangedArea(changed.Record()).has_value()) << c.what << ", the other way";
     }
+}
+
+// A particle born or gone, a label shown: only what came or went (and what was between two
+// such commands) is redrawn, whichever frame has more commands.
+TEST(DrawList, CommandsThatCameOrWentMakeTheChangedArea) {
+    struct Case {
+        std::string what;
+        std::function<void(Frame&)> change;
+        ClipRect area;
+    };
+    const Case cases[] = {
+        {"one more at the end", [](Frame& f) { f.extraCommand = true; }, {0, 0, 21, 21}},
+        {"one more in the middle", [](Frame& f) { f.extraInClip = true; }, {129, 59, 42, 32}},
+        {"one fewer", [](Frame& f) { f.dropLine = true; }, {0, 0, 153, 53}},
+        {"one more where one went", [](Frame& f) { f.dropLine = f.extraInClip = true; }, {0, 0, 171, 91}},
+    };
+    const DrawList before = Frame{}.Record();
+    for (const Case& c : cases) {
+        Frame changed;
+        c.change(changed);
+        const DrawList after = changed.Record();
+        EXPECT_EQ(after.ChangedArea(before), c.area) << c.what;
+        EXPECT_EQ(before.ChangedArea(after), c.area) << c.what << ", the other way";
+    }
+    // Two apart, the rest the same: the span between them (the line, the end of the clip) counts
+    // as changed too.
+    Frame two;
+    two.extraInClip = true;
+    two.extraCommand = true;
+    EXPECT_EQ(two.Record().ChangedArea(before), (ClipRect{0, 0, 171, 91}));
 }
 
 }  // namespace

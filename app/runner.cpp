@@ -17,6 +17,7 @@
 #include "platform/core/escape.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
+#include "platform/core/memory_release.h"
 #include "platform/core/process_end.h"
 #include "platform/files/asset_files.h"
 #include "platform/files/data_folder.h"
@@ -66,6 +67,7 @@ int RunApp(const AppOptions& o) {
         }
     }
     // Work the first frame needs (its sounds) goes on in the worker pool while the window opens.
+    KeepLargeBlocksSeparate();  // before the workers allocate
     if (start->prepare) start->prepare();
     std::string dataWarning;
     std::string dataDir = o.dataDir.empty() ? DefaultDataFolder(&dataWarning) : o.dataDir;

@@ -33,6 +33,9 @@ constexpr const char* kFontRegular = "fonts/DejaVuSans.ttf";
 constexpr const char* kFontBold = "fonts/DejaVuSans-Bold.ttf";
 constexpr int kMaxFontPixels = 512;
 constexpr size_t kMaxOpenFonts = 48;
+// Frames a font may go unused before it is closed (opened again from the bytes in memory when
+// asked for).
+constexpr uint64_t kFontIdleFrames = 120;
 constexpr size_t kMaxMeasured = 4096;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
@@ -538,6 +541,7 @@ TTF_Font* SdlRenderDevice::Font(int pixelHeight, bool bold) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) {
         it->second.lastUse = fontClock_;
+        it->second.lastFrame = frames_;
         return it->second.font;
     }
     // Text of every size a window is dragged through would keep a font each: the least
@@ -568,8 +572,19 @@ TTF_Font* SdlRenderDevice::Font(int pixelHeight, bool bold) {
         Log::Error("font {} not opened: {}", name, error.empty() ? "not readable" : error);
         fontErrorShown_ = true;  // one error line, not one a frame
     }
-    fonts_[key] = {f, fontClock_};
+    fonts_[key] = {f, fontClock_, frames_};
     return f;
+}
+
+void SdlRenderDevice::CloseIdleFonts() {
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second.lastFrame + kFontIdleFrames < frames_) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 TextureHandle SdlRenderDevice::RenderText(const std::string& utf8, int pixelHeight, bool bold, glm::ivec2& size) {
@@ -642,6 +657,7 @@ void SdlRenderDevice::BeginFrame(glm::vec4 c) {
     undrawn_ = false;
     inFrame_ = true;
     ++frames_;
+    if (frames_ % 30 == 0) CloseIdleFonts();
 }
 
 void SdlRenderDevice::ClearNow(glm::vec4 c) {

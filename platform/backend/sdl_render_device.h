@@ -55,6 +55,8 @@ public:
     TextureHandle LoadSvgUnlessSmooth(const std::string& path, glm::ivec2 size, glm::ivec2 probe, int maxStep) override;
     TextureHandle RenderText(const std::string& utf8, int pixelHeight, bool bold, glm::ivec2& size) override;
     glm::ivec2 MeasureText(const std::string& utf8, int pixelHeight, bool bold) override;
+    // Fonts open (one per size and weight text was measured or drawn at lately).
+    size_t OpenFonts() const { return fonts_.size(); }
     glm::ivec2 TextureSize(TextureHandle texture) const override;
     void DestroyTexture(TextureHandle texture) override;
     void SetTextureWrap(TextureHandle texture, bool repeat) override;
@@ -161,7 +163,11 @@ private:
     struct OpenFont {
         TTF_Font* font = nullptr;  // null when it could not be opened
         uint64_t lastUse = 0;
+        uint64_t lastFrame = 0;  // frames_ when last used
     };
+    // Closes the fonts no text has used for kFontIdleFrames frames (each holds its face and
+    // its glyph cache): a scene left behind takes the sizes only it used with it.
+    void CloseIdleFonts();
     std::map<std::pair<int, bool>, OpenFont> fonts_;
     // The font files' bytes (regular, bold), read once from the assets: every size opens
     // from them, so no file stays open and a package's assets are read once.

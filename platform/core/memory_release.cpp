@@ -16,6 +16,7 @@ void KeepLargeBlocksSeparate() {
 #if defined(__GLIBC__)
     // A fixed threshold also stops the library from raising it after each large free.
     mallopt(M_MMAP_THRESHOLD, kSeparateBlockBytes);
+    mallopt(M_ARENA_MAX, kMallocArenas);
 #endif
 }
 

@@ -58,14 +58,17 @@ TextureHandle Make(RenderDevice& device, int n, float half, float radius, float 
 NineSliceTexture ShapeTextures::RoundedCorner(RenderDevice& device, int radius) {
     radius = std::clamp(radius, 1, kMaxRadius);
     auto it = corners_.find(radius);
-    if (it != corners_.end()) return it->second;
+    if (it != corners_.end()) {
+        it->second.lastDrawn = frame_;
+        return it->second.shape;
+    }
     NineSliceTexture t;
     t.padding = 1;
     t.border = radius + t.padding;
     t.size = 2 * t.border + 2;
     t.texture = Make(device, t.size, static_cast<float>(t.size) * 0.5f - static_cast<float>(t.padding),
                      static_cast<float>(radius), 0.f);
-    corners_[radius] = t;
+    corners_[radius] = {t, frame_};
     return t;
 }
 
@@ -74,7 +77,10 @@ NineSliceTexture ShapeTextures::SoftShadow(RenderDevice& device, int radius, int
     blur = std::clamp(blur, 1, kMaxRadius);
     auto key = std::make_pair(radius, blur);
     auto it = shadows_.find(key);
-    if (it != shadows_.end()) return it->second;
+    if (it != shadows_.end()) {
+        it->second.lastDrawn = frame_;
+        return it->second.shape;
+    }
     NineSliceTexture t;
     t.padding = blur;
     t.border = radius + 2 * blur;
@@ -82,15 +88,40 @@ NineSliceTexture ShapeTextures::SoftShadow(RenderDevice& device, int radius, int
     // The shape's edge sits `blur` inside the border band, so the fade has room on both sides.
     const float half = static_cast<float>(t.size) * 0.5f - static_cast<float>(blur);
     t.texture = Make(device, t.size, half, static_cast<float>(radius), static_cast<float>(blur));
-    shadows_[key] = t;
+    shadows_[key] = {t, frame_};
     return t;
 }
 
 void ShapeTextures::Release(RenderDevice& device) {
-    for (auto& [r, t] : corners_) device.DestroyTexture(t.texture);
-    for (auto& [k, t] : shadows_) device.DestroyTexture(t.texture);
+    for (auto& [r, t] : corners_) device.DestroyTexture(t.shape.texture);
+    for (auto& [k, t] : shadows_) device.DestroyTexture(t.shape.texture);
     corners_.clear();
     shadows_.clear();
+}
+
+size_t ShapeTextures::Bytes() const {
+    size_t bytes = 0;
+    for (const auto& [r, t] : corners_) bytes += static_cast<size_t>(t.shape.size) * static_cast<size_t>(t.shape.size) * 4;
+    for (const auto& [k, t] : shadows_) bytes += static_cast<size_t>(t.shape.size) * static_cast<size_t>(t.shape.size) * 4;
+    return bytes;
+}
+
+void ShapeTextures::BeginFrame(RenderDevice& device) {
+    ++frame_;
+    if (!loadPending_ || frame_ <= loadFrame_ + kSceneSettleFrames) return;
+    loadPending_ = false;
+    auto sweep = [&](auto& held) {
+        for (auto it = held.begin(); it != held.end();) {
+            if (it->second.lastDrawn <= loadFrame_) {
+                device.DestroyTexture(it->second.shape.texture);
+                it = held.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(corners_);
+    sweep(shadows_);
 }
 
 }  // namespace pel

@@ -1,8 +1,13 @@
 #pragma once
-// Procedural textures the interface draws its shapes with, made once per size and kept:
-// a rounded square for nine-slicing rounded rectangles and circles, and a soft (blurred)
-// rounded square for drop shadows. White with coverage in alpha; tint with vertex colours.
+// Procedural textures the interface draws its shapes with, made once per size: a rounded
+// square for nine-slicing rounded rectangles and circles, and a soft (blurred) rounded square
+// for drop shadows. White with coverage in alpha; tint with vertex colours. They are kept
+// while drawn: after a scene load, those the new scene has not drawn in its first
+// kSceneSettleFrames frames go (a scene coming back, or a panel opened later, makes them
+// again); a restart draws its own at once and keeps them.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -34,10 +39,29 @@ public:
     // Frees every texture (the device must be the one they were made on).
     void Release(RenderDevice& device);
     size_t Count() const { return corners_.size() + shadows_.size(); }
+    // Bytes of the textures held (RGBA8).
+    size_t Bytes() const;
+
+    // Drawn frames of a new scene after which the shapes it did not draw go.
+    static constexpr uint64_t kSceneSettleFrames = 2;
+    // A scene was loaded: the shapes drawn so far are the old scene's until drawn again.
+    void SceneLoaded() {
+        loadFrame_ = frame_;
+        loadPending_ = true;
+    }
+    // Starts a drawn frame: frees the old scene's shapes once the new one is in.
+    void BeginFrame(RenderDevice& device);
 
 private:
-    std::map<int, NineSliceTexture> corners_;
-    std::map<std::pair<int, int>, NineSliceTexture> shadows_;
+    struct Held {
+        NineSliceTexture shape;
+        uint64_t lastDrawn = 0;
+    };
+    std::map<int, Held> corners_;
+    std::map<std::pair<int, int>, Held> shadows_;
+    uint64_t frame_ = 0;
+    uint64_t loadFrame_ = 0;
+    bool loadPending_ = false;
 };
 
 }  // namespace pel

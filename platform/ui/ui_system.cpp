@@ -100,6 +100,7 @@ UiSystem::Node& UiSystem::NodeOf(Entity& e) {
 void UiSystem::AfterSceneLoad() {
     // Forget the entities of the old scene.
     std::erase_if(nodes_, [](const auto& kv) { return kv.second->entity.Empty(); });
+    shapes_.SceneLoaded();
 }
 
 void UiSystem::UpdateTree(Entity& e) {
@@ -349,6 +350,7 @@ void UiSystem::Render() {
         if (lastOutput_ != glm::vec2(0.f)) shapes_.Release(*device);
         lastOutput_ = out;
     }
+    shapes_.BeginFrame(*device);
     const glm::vec2 ratio = screen.x > 0.f && screen.y > 0.f ? out / screen : glm::vec2(1.f);
     UiPainter painter(*device, *this, ratio);
     for (Canvas* c : sorted_) {

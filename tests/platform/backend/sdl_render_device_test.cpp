@@ -132,6 +132,22 @@ TEST_F(SdlDevice, ClipKeepsDrawingInsideTheRectangle) {
     EXPECT_EQ(At(50, 75).r, 0);
 }
 
+TEST_F(SdlDevice, AFontNoTextUsesForAWhileIsClosedAndOpensAgainWhenAskedFor) {
+    const int title = dev->MeasureText("Game over", 64, true).x;
+    ASSERT_GT(title, 0);
+    EXPECT_EQ(dev->OpenFonts(), 1u);
+    // A few seconds of frames whose only text is a changing score at another size.
+    for (int frame = 0; frame < 200; ++frame) {
+        dev->BeginFrame({0, 0, 0, 1});
+        EXPECT_GT(dev->MeasureText("Score " + std::to_string(frame), 30, false).x, 0);
+        dev->Present();
+    }
+    EXPECT_EQ(dev->OpenFonts(), 1u) << "the title's font went, the score's stays";
+    // Asked for again, the title's size opens again and measures as before.
+    EXPECT_GT(dev->MeasureText("Game over!", 64, true).x, title);
+    EXPECT_EQ(dev->OpenFonts(), 2u);
+}
+
 TEST_F(SdlDevice, TextIsWhiteAndMeasuresLikeItDraws) {
     glm::ivec2 size;
     TextureHandle t = dev->RenderText("Score 120", 40, false, size);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/backend/gl_driver_warm_up.h"
 #include "platform/backend/sdl_render_device.h"
 #include "platform/backend/web_urls.h"
 #include "platform/core/escape.h"
@@ -79,6 +80,8 @@ bool SdlBackend::SetUpWindowed(const SdlBackendOptions& o, std::string& error) {
     if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("XDG_RUNTIME_DIR"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 #endif
+    // The GL driver comes in on another thread while SDL connects to the display (on X11).
+    GlDriverWarmUp::Start();
     if (SDL_InitSubSystem(flags) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
@@ -128,6 +131,7 @@ bool SdlBackend::SetUpWindowed(const SdlBackendOptions& o, std::string& error) {
         Log::Info("no accelerated renderer ({}); drawing in software", SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
+    GlDriverWarmUp::Finish();
     if (!renderer_) {
         error = std::string("renderer: ") + SDL_GetError();
         return false;
@@ -160,6 +164,7 @@ bool SdlBackend::SetUpHeadless(const SdlBackendOptions& o, std::string& error) {
 }
 
 SdlBackend::~SdlBackend() {
+    GlDriverWarmUp::Join();  // its connection goes before the window's
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -38,13 +38,16 @@ run: build
 	  ./build/pelmorix; \
 	fi
 
-# The tests of the release program (what it holds, its install) read build/.
+# The tests of the release program (what it holds, its install) read build/. No session bus for
+# them (CTest's per-test environment passes on only its first variable): libdbus would fork a
+# helper to start one, and a child forked while another thread allocates can hang on the
+# sanitizer allocator's lock.
 test: build
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DPELMORIX_SANITIZE=ON -DPELMORIX_STORE=$(STORE) \
 	  -DPELMORIX_RELEASE_DIR="$(CURDIR)/build" $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-test -j $(JOBS)
-	cd build-test && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
-	  ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd build-test && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory test-web
 
 web: deps

@@ -6,6 +6,9 @@
 #define PEL_GL_WARM_UP 1
 #include <dlfcn.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -52,6 +55,11 @@ bool FirstIs(const char* list, const char* name) {
 // (libGL then loads the vendor library and the vendor its driver for the screen); then it waits
 // for the window's renderer before it lets the connection go.
 void Run(void* x11) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Only X11's and libGL's code runs here, and they keep a thread's state past its end (as
+    // they keep the window's past SDL's shutdown): not ours to free.
+    __lsan_disable();
+#endif
     WarmUp& w = State();
     void* gl = dlopen(kGlLibrary, RTLD_NOW | RTLD_LOCAL);
     void* display = nullptr;

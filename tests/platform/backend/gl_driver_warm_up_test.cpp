@@ -140,7 +140,9 @@ TEST(GlDriverWarmUp, TheProgramsFirstFrameIsTheSamePictureWithAndWithoutIt) {
     std::vector<uint8_t> pictures[2];
     for (int warm = 0; warm < 2; ++warm) {
         const std::string data = dir.Path() + "/data" + std::to_string(warm), png = data + ".png";
-        const std::string env = std::string("-u SDL_RENDER_DRIVER -u SDL_VIDEO_GL_DRIVER SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy") +
+        // Leak checks off as in every windowed run of the program (docs/window-tests.md).
+        const std::string env = std::string("-u SDL_RENDER_DRIVER -u SDL_VIDEO_GL_DRIVER SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "
+                                            "ASAN_OPTIONS=detect_leaks=0") +
                                 (warm ? "" : " SDL_VIDEO_GL_DRIVER=libGL.so.1");
         ProgramResult r = RunProgramWithEnv(env,
                                             {"--quit-after-first-frame", "--size", "540x960", "--screenshot", png,

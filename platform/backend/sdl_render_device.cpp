@@ -554,17 +554,17 @@ TTF_Font* SdlRenderDevice::Font(int pixelHeight, bool bold) {
         fonts_.erase(oldest);
     }
     const char* name = bold ? kFontBold : kFontRegular;
-    std::string& bytes = fontBytes_[bold ? 1 : 0];
+    FileBytes& bytes = fontBytes_[bold ? 1 : 0];
     std::string error;
     if (!fontRead_[bold ? 1 : 0]) {
         fontRead_[bold ? 1 : 0] = true;
         const std::string path = ResolveAssetPath(name);
         if (path.empty()) error = "not in the assets folder '" + AssetFolder() + "'";
-        else if (!ReadFileBytes(path, bytes, &error)) bytes.clear();
+        else bytes.Open(path, &error);
     }
     TTF_Font* f = nullptr;
-    if (!bytes.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!bytes.Empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.Data(), static_cast<int>(bytes.Size()));
         f = rw ? TTF_OpenFontRW(rw, 1, pixelHeight) : nullptr;
         if (!f) error = TTF_GetError();
     }

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/asset_files.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/quad_trim.h"
 #include "platform/render/render_device.h"
@@ -169,9 +170,9 @@ private:
     // its glyph cache): a scene left behind takes the sizes only it used with it.
     void CloseIdleFonts();
     std::map<std::pair<int, bool>, OpenFont> fonts_;
-    // The font files' bytes (regular, bold), read once from the assets: every size opens
-    // from them, so no file stays open and a package's assets are read once.
-    std::string fontBytes_[2];
+    // The font files' bytes (regular, bold), mapped (or read) once from the assets: every
+    // size opens from them, so no file stays open and a package's assets are read once.
+    FileBytes fontBytes_[2];
     bool fontRead_[2] = {false, false};
     uint64_t fontClock_ = 0;
     std::unordered_map<std::string, glm::ivec2> measured_;  // text sizes by size, weight and text

@@ -4,6 +4,17 @@
 
 #include <vector>
 
+// Mapped files on the desktop; a browser's packed files and an Android package are read.
+#if (defined(__linux__) || defined(__APPLE__)) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#define PELMORIX_MAPS_FILES 1
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#define PELMORIX_MAPS_FILES 0
+#endif
+
 namespace pel {
 
 namespace {
@@ -74,6 +85,37 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
     SDL_RWclose(rw);
     if (!ok) bytes.clear();
     return ok;
+}
+
+FileBytes::~FileBytes() { Close(); }
+
+void FileBytes::Close() {
+#if PELMORIX_MAPS_FILES
+    if (mapped_) munmap(mapped_, mappedSize_);
+#endif
+    mapped_ = nullptr;
+    mappedSize_ = 0;
+    read_.clear();
+}
+
+bool FileBytes::Open(const std::string& path, std::string* error) {
+    Close();
+#if PELMORIX_MAPS_FILES
+    if (!path.empty()) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st{};
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                mapped_ = p;
+                mappedSize_ = static_cast<size_t>(st.st_size);
+            }
+        }
+        if (fd >= 0) close(fd);  // the mapping stays
+        if (mapped_) return true;
+    }
+#endif
+    return ReadFileBytes(path, read_, error);
 }
 
 }  // namespace pel

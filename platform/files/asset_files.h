@@ -15,6 +15,7 @@
 //     std::string svg;
 //     if (ReadFileBytes(ResolveAssetPath("lumberman/trunk.svg"), svg)) ...
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,31 @@ std::string ResolveAssetPath(std::string_view assetPath);
 // Reads a whole file (an asset path from ResolveAssetPath, or any other). False, with
 // `bytes` empty, when it cannot be opened or read; `error` then says why.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error = nullptr);
+
+// A whole file's bytes, read-only, for as long as the object lives. On the desktop the file
+// is mapped into memory: only the pages read are resident, and they are the system's file
+// cache (a font of 0.7 MB costs the glyphs and tables used); elsewhere (a browser's packed
+// files, an Android package) it is read like ReadFileBytes.
+class FileBytes {
+public:
+    FileBytes() = default;
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    // False, with the bytes empty, when the file cannot be opened or read; `error` says why.
+    bool Open(const std::string& path, std::string* error = nullptr);
+    const char* Data() const { return mapped_ ? static_cast<const char*>(mapped_) : read_.data(); }
+    size_t Size() const { return mapped_ ? mappedSize_ : read_.size(); }
+    bool Empty() const { return Size() == 0; }
+    // Whether the bytes are a mapping of the file (not a copy).
+    bool Mapped() const { return mapped_ != nullptr; }
+
+private:
+    void Close();
+    void* mapped_ = nullptr;
+    size_t mappedSize_ = 0;
+    std::string read_;
+};
 
 }  // namespace pel

@@ -68,6 +68,7 @@ SdlRenderDevice::~SdlRenderDevice() {
         if (s.texture) SDL_DestroyTexture(s.texture);
     }
     if (target_) SDL_DestroyTexture(target_);
+    if (keptTexture_) SDL_DestroyTexture(keptTexture_);
 }
 
 glm::ivec2 SdlRenderDevice::OutputSize() const {
@@ -680,7 +681,8 @@ void SdlRenderDevice::ClearNow(glm::vec4 c) {
 void SdlRenderDevice::DrawRecorded() {
     FinishPictures();
     ClearNow(frame_.ClearColor());
-    Replay();
+    if (useKept_) CopyKept();
+    Replay(frame_, useKept_);
     ++rendered_;
     immediate_ = true;
     targetValid_ = false;  // it holds frame_ now, not shown_
@@ -690,8 +692,9 @@ bool SdlRenderDevice::DrawChangedArea() {
     if (!partialExact_ || !targetValid_ || !target_ || targetSize_ != glm::max(OutputSize(), glm::ivec2(1)))
         return false;
     // A few boxes: each is cleared and the whole list drawn again clipped to it.
-    constexpr size_t kMostAreas = 4;
-    if (!frame_.ChangedAreas(shown_, areas_, kMostAreas)) return false;
+    // With the kept layer a box costs its copy and the few moving commands in it: more of them.
+    const size_t mostAreas = useKept_ ? 12 : 4;
+    if (!frame_.ChangedAreas(shown_, areas_, mostAreas)) return false;
     double covered = 0.0;
     for (const ClipRect& a : areas_) covered += double(a.width) * a.height;
     // Past half the screen one whole redraw costs about the same.
@@ -712,10 +715,11 @@ bool SdlRenderDevice::DrawChangedArea() {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         drawBlending_ = false;
         SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-        SDL_RenderFillRect(renderer_, &r);
+        if (useKept_) CopyKept();
+        else SDL_RenderFillRect(renderer_, &r);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         drawBlending_ = true;
-        Replay();
+        Replay(frame_, useKept_);
     }
     region_.reset();
     ClipNow(std::nullopt);
@@ -727,11 +731,14 @@ void SdlRenderDevice::FinishPictures() {
         if (slots_[i].pending && frame_.Uses(static_cast<TextureHandle>(i + 1))) Resolve(slots_[i]);
 }
 
-void SdlRenderDevice::Replay() {
-    for (const DrawCommand& c : frame_.Commands()) {
+void SdlRenderDevice::Replay(const DrawList& list, bool skipKept) {
+    const std::vector<DrawCommand>& commands = list.Commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (skipKept && kept_.InLayer(i)) continue;
         if (region_ && (c.kind == DrawCommand::Kind::Triangles || c.kind == DrawCommand::Kind::Lines)) {
             // Nothing of it inside the area being drawn (a pixel to spare for rounding).
-            const glm::vec4 b = frame_.Bounds(c);
+            const glm::vec4 b = list.Bounds(c);
             const ClipRect& r = *region_;
             if (b.z < float(r.x) - 1.f || b.x > float(r.x + r.width) + 1.f || b.w < float(r.y) - 1.f ||
                 b.y > float(r.y + r.height) + 1.f)
@@ -739,14 +746,56 @@ void SdlRenderDevice::Replay() {
         }
         switch (c.kind) {
             case DrawCommand::Kind::Triangles:
-                TrianglesNow(Find(c.texture), frame_.Vertices(c), static_cast<int>(c.count), frame_.Indices(c),
+                TrianglesNow(Find(c.texture), list.Vertices(c), static_cast<int>(c.count), list.Indices(c),
                              static_cast<int>(c.indexCount));
                 break;
-            case DrawCommand::Kind::Lines: LinesNow(frame_.Points(c), static_cast<int>(c.count), c.color, c.width); break;
+            case DrawCommand::Kind::Lines: LinesNow(list.Points(c), static_cast<int>(c.count), c.color, c.width); break;
             case DrawCommand::Kind::Clip: ClipNow(c.clip); break;
             case DrawCommand::Kind::NoClip: ClipNow(std::nullopt); break;
         }
     }
+}
+
+void SdlRenderDevice::PrepareKept() {
+    useKept_ = false;
+    if (!keepLayers_ || !partialExact_ || !window_ || !target_ || targetSize_ != glm::max(OutputSize(), glm::ivec2(1))) return;
+    if (!kept_.Plan(frame_)) return;
+    if (!keptTexture_ || keptSize_ != targetSize_) {
+        if (keptTexture_) SDL_DestroyTexture(keptTexture_);
+        keptTexture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetSize_.x, targetSize_.y);
+        keptSize_ = targetSize_;
+        kept_.Lost();
+        if (!keptTexture_) return;
+        SDL_SetTextureBlendMode(keptTexture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(keptTexture_, SDL_ScaleModeNearest);
+    }
+    if (!kept_.Current()) {
+        FinishPictures();
+        SDL_SetRenderTarget(renderer_, keptTexture_);
+        frameHeight_ = keptSize_.y;
+        const glm::vec4 c = kept_.Layer().ClearColor();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clipEmpty_ = false;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        drawBlending_ = true;
+        Replay(kept_.Layer(), false);
+        ClipNow(std::nullopt);
+        kept_.Drawn();
+        ++keptDraws_;
+        SDL_SetRenderTarget(renderer_, target_);
+        frameHeight_ = targetSize_.y;
+    }
+    useKept_ = true;
+    ++keptFrames_;
+}
+
+void SdlRenderDevice::CopyKept() {
+    // Opaque and texel for pixel: the layer's own pixels, inside the clip in force.
+    SDL_RenderCopy(renderer_, keptTexture_, nullptr, nullptr);
 }
 
 void SdlRenderDevice::BeforeTextureChange(TextureHandle texture) {
@@ -1045,7 +1094,9 @@ void SdlRenderDevice::Present() {
             else ++skipped_;
             return;
         }
+        PrepareKept();
         if (!DrawChangedArea()) DrawRecorded();
+        useKept_ = false;
     }
     immediate_ = false;
     std::swap(frame_, shown_);

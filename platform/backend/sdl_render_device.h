@@ -22,6 +22,7 @@
 
 #include "platform/files/asset_files.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/kept_layer.h"
 #include "platform/render/quad_trim.h"
 #include "platform/render/render_device.h"
 
@@ -89,13 +90,19 @@ public:
     // Whether quads leave out their picture's clear border on GPU renderers (on by default;
     // the same pixels either way).
     void TrimClearBorders(bool on) { trimBorders_ = on; }
+    // Whether frames on GPU renderers copy their settled commands from a kept layer
+    // (kept_layer.h; on by default, the same pixels either way).
+    void KeepLayers(bool on) { keepLayers_ = on; }
 
     // The window lost what it showed (exposed, shown again, focus back): the next Present
     // shows the kept frame again even when it is unchanged.
     void WindowDamaged() { windowValid_ = false; }
     // The kept frame is gone or no longer fits (size change, render targets reset): the next
     // Present draws its frame whatever it holds.
-    void FrameLost() { targetValid_ = false; windowValid_ = false; }
+    void FrameLost() { targetValid_ = false; windowValid_ = false; kept_.Lost(); }
+    // Times the kept layer (kept_layer.h) was drawn into its texture, and frames drawn from it.
+    uint64_t KeptLayerDraws() const { return keptDraws_; }
+    uint64_t FramesFromKeptLayer() const { return keptFrames_; }
 
 private:
     // An SVG picture being rasterised on worker threads: its texture is made when it is first
@@ -135,7 +142,12 @@ private:
     void DrawRecorded();
     // Draws the recorded frame only where it differs from the kept one; false when it cannot.
     bool DrawChangedArea();
-    void Replay();
+    // Draws a list's commands (those of the frame not in the kept layer, when skipKept).
+    void Replay(const DrawList& list, bool skipKept);
+    // At Present, on GPU renderers: whether this frame draws from the kept layer, the layer
+    // drawn into its texture first when it changed.
+    void PrepareKept();
+    void CopyKept();
     // Makes the textures of the pictures the recorded frame draws that are still being made:
     // drawing then never overlaps their rasterising (SDL's software renderer makes a
     // full-size scratch surface for a stretched copy, which would come on top of the bands in
@@ -205,6 +217,13 @@ private:
     bool clipEmpty_ = false;  // the clip in force covers no pixel  // while drawing a changed area: every clip stays inside it
     uint64_t versionClock_ = 0;
 
+    KeptLayer kept_;
+    SDL_Texture* keptTexture_ = nullptr;
+    glm::ivec2 keptSize_{0};
+    bool keepLayers_ = true;
+    bool useKept_ = false;      // the frame being drawn copies the kept layer and skips its commands
+    uint64_t keptDraws_ = 0;
+    uint64_t keptFrames_ = 0;
     DrawList frame_;            // the frame being recorded (or, after a skipped Present, the latest)
     DrawList shown_;            // the frame the target holds
     bool immediate_ = false;    // this frame draws as it comes (its start is already drawn)

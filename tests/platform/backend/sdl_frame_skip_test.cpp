@@ -369,6 +369,86 @@ TEST(FrameSkipWindow, DrawingOnlyTheChangedAreaGivesTheSamePixelsAsDrawingItAll)
     for (size_t i = 0; i < whole.size(); ++i) EXPECT_TRUE(changedOnly[i] == whole[i]) << "frame " << i;
 }
 
+// The kept layer: a backdrop, a blended veil and a still sprite under and beside movers are
+// drawn once into the layer and copied; every frame reads back the same as when each frame is
+// drawn as it comes, also when a texture under the layer changes its pixels (the layer is
+// drawn again) and when a mover passes over a still command (which then leaves the layer).
+struct KeptRun {
+    std::vector<std::vector<uint8_t>> frames;
+    uint64_t layerDraws = 0, fromLayer = 0;
+};
+
+KeptRun RunKept(bool keep) {
+    KeptRun run;
+    auto backend = GpuWindow(200, 100);
+    if (!backend) return run;
+    SdlRenderDevice& dev = backend->Device();
+    dev.KeepLayers(keep);
+    std::vector<uint8_t> picture, tiles;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            picture.insert(picture.end(), {uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8), 255});
+            tiles.insert(tiles.end(), {uint8_t((x ^ y) * 16), 200, uint8_t(y * 12), uint8_t(128 + x * 8)});
+        }
+    const TextureHandle a = dev.CreateTexture(16, 16, picture.data());
+    const TextureHandle b = dev.CreateTexture(16, 16, tiles.data());
+    Painter p(dev);
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 25) {  // new pixels for the veil, under the layer
+            for (size_t k = 0; k < tiles.size(); k += 4) tiles[k] = uint8_t(255 - tiles[k]);
+            dev.UpdateTexture(b, tiles.data());
+        }
+        dev.BeginFrame({0.2f, 0.3f, 0.4f, 1.f});
+        p.Quad(a, {0, 0}, {200, 100}, {1, 1, 1, 1});
+        p.Quad(b, {5, 5}, {195, 95}, {1, 1, 1, 0.7f});
+        // A mover low down, a few stars twinkling in one command, then still things above them.
+        const float x = 10.f + 4.3f * static_cast<float>(frame % 30);
+        p.Quad(0, {x, 10.5f}, {x + 15.f, 25.5f}, {1, 0.9f, 0.2f, 0.8f});
+        Vertex stars[8];
+        int starIdx[12];
+        for (int k = 0; k < 2; ++k) {
+            const glm::vec2 at{40.f + 100.f * k, 80.f};
+            const float glow = 0.3f + 0.1f * static_cast<float>((frame + k) % 5);
+            const glm::vec4 c{1, 1, 1, glow};
+            stars[k * 4 + 0] = {at, c, {0, 1}};
+            stars[k * 4 + 1] = {at + glm::vec2(4, 0), c, {1, 1}};
+            stars[k * 4 + 2] = {at + glm::vec2(4, 4), c, {1, 0}};
+            stars[k * 4 + 3] = {at + glm::vec2(0, 4), c, {0, 0}};
+            const int q[6] = {0, 1, 2, 0, 2, 3};
+            for (int i = 0; i < 6; ++i) starIdx[k * 6 + i] = k * 4 + q[i];
+        }
+        dev.DrawTriangles(0, stars, 8, starIdx, 12);
+        p.Quad(a, {80, 40}, {120, 70}, {1, 1, 1, 0.5f});        // between the stars, clear of both
+        p.Quad(0, {60, 5}, {100, 30}, {0.1f, 0.2f, 0.9f, 0.4f});  // over the mover's path: leaves
+        dev.Present();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(dev.ReadPixels(px, w, h));
+        run.frames.push_back(std::move(px));
+    }
+    run.layerDraws = dev.KeptLayerDraws();
+    run.fromLayer = dev.FramesFromKeptLayer();
+    return run;
+}
+
+TEST(FrameSkipWindow, AKeptLayerGivesTheSamePixelsAndIsDrawnAgainWhenATextureUnderItChanges) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    LeakChecksOff leaks;
+    Log::SetStderr(false);
+    const KeptRun kept = RunKept(true);
+    const KeptRun asTheyCome = RunKept(false);
+    Log::SetStderr(true);
+    if (kept.frames.empty()) GTEST_SKIP() << "no GPU renderer on this display";
+    EXPECT_EQ(asTheyCome.fromLayer, 0u);
+    // Settled after kKeptSettledFrames; drawn again when the veil changed, again when it settled.
+    EXPECT_GE(kept.fromLayer, 20u);
+    EXPECT_GE(kept.layerDraws, 2u);
+    EXPECT_LE(kept.layerDraws, 6u);
+    ASSERT_EQ(kept.frames.size(), asTheyCome.frames.size());
+    for (size_t i = 0; i < kept.frames.size(); ++i) EXPECT_TRUE(kept.frames[i] == asTheyCome.frames[i]) << "frame " << i;
+}
+
 // A sprite whose picture is mostly clear border, moving over layers, turned and mirrored as
 // it goes: its quads cut to the visible texels draw the same pixels as the whole quads (to a
 // level of rounding).
@@ -461,9 +541,10 @@ private:
 };
 
 // A real scene with things moving about: the same pixels either way at the end.
-std::vector<uint8_t> RunScene(int scene, bool wholeFrames, uint64_t& partial) {
+std::vector<uint8_t> RunScene(int scene, bool wholeFrames, uint64_t& partial, uint64_t* fromLayer = nullptr) {
     auto window = GpuWindow(270, 480);
     if (!window) return {};
+    window->Device().KeepLayers(!wholeFrames);
     FocusBlind backend(*window);
     EngineOptions eo;
     eo.fixedDt = 1.0 / 60.0;
@@ -480,6 +561,7 @@ std::vector<uint8_t> RunScene(int scene, bool wholeFrames, uint64_t& partial) {
         engine.RunFrame();
     }
     partial = window->Device().PartialRedraws();
+    if (fromLayer) *fromLayer = window->Device().FramesFromKeptLayer();
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     EXPECT_TRUE(window->Device().ReadPixels(px, w, h));
@@ -491,18 +573,26 @@ TEST(FrameSkipWindow, AMovingSceneDrawnByChangedAreasEndsOnTheSamePixels) {
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     LeakChecksOff leaks;
     Log::SetStderr(false);
-    // Rirov Evo: the cat bouncing; Lumberman: clouds, the tree and the lumberman far apart.
-    for (int scene : {8, 1}) {
-        uint64_t partial = 0, none = 0;
-        const auto changedOnly = RunScene(scene, false, partial);
-        const auto whole = RunScene(scene, true, none);
+    // Rirov Evo: the cat bouncing; Lumberman: clouds, the tree and the lumberman far apart;
+    // Aliens: stars twinkling all over the sky under the planets.
+    struct Case {
+        int scene;
+        bool partial;  // drawn by changed areas
+        bool layer;    // drawn from the kept layer
+    };
+    for (const Case c : {Case{8, true, true}, Case{1, true, true}, Case{6, false, true}}) {
+        uint64_t partial = 0, none = 0, fromLayer = 0, layerNone = 0;
+        const auto changedOnly = RunScene(c.scene, false, partial, &fromLayer);
+        const auto whole = RunScene(c.scene, true, none, &layerNone);
         if (changedOnly.empty()) {
             Log::SetStderr(true);
             GTEST_SKIP() << "no GPU renderer on this display";
         }
-        EXPECT_GT(partial, 10u) << "scene " << scene;
-        EXPECT_EQ(none, 0u) << "scene " << scene;
-        EXPECT_TRUE(changedOnly == whole) << "scene " << scene;
+        if (c.partial) EXPECT_GT(partial, 10u) << "scene " << c.scene;
+        if (c.layer) EXPECT_GT(fromLayer, 10u) << "scene " << c.scene;
+        EXPECT_EQ(none, 0u) << "scene " << c.scene;
+        EXPECT_EQ(layerNone, 0u) << "scene " << c.scene;
+        EXPECT_TRUE(changedOnly == whole) << "scene " << c.scene;
     }
     Log::SetStderr(true);
 }

@@ -1,0 +1,92 @@
+// What a frame keeps: commands that drew alike for a while and touch no moving command drawn
+// before them, with the clips they are drawn in; the layer is used only when it saves more than
+// its copy costs, and is to be drawn again when what it holds changes or its texture was lost.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/render/kept_layer.h"
+
+namespace pel::test {
+namespace {
+
+void Quad(DrawList& list, TextureHandle t, glm::vec2 lo, glm::vec2 hi, float alpha = 1.f) {
+    const glm::vec4 c{1, 1, 1, alpha};
+    const Vertex v[4] = {{lo, c, {0, 1}}, {{hi.x, lo.y}, c, {1, 1}}, {hi, c, {1, 0}}, {{lo.x, hi.y}, c, {0, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    list.AddTriangles(t, 1, v, 4, idx, 6);
+}
+
+// A 100 x 100 screen: backdrop, veil, a mover at `x`, twinkling stars in one command, a still
+// sprite between the stars, and a still sprite above the mover's path (inside a clip).
+DrawList Frame(float x, float twinkle, float backdropAlpha = 1.f) {
+    DrawList list;
+    list.Begin({0, 0, 0, 1}, {100, 100});
+    Quad(list, 1, {0, 0}, {100, 100}, backdropAlpha);  // 0
+    Quad(list, 2, {0, 0}, {100, 100}, 0.5f);           // 1
+    Quad(list, 3, {x, 10}, {x + 10, 20});              // 2: the mover
+    const glm::vec4 c{1, 1, 1, twinkle};
+    Vertex stars[8];
+    int idx[12];
+    for (int k = 0; k < 2; ++k) {
+        const glm::vec2 at{10.f + 70.f * k, 80.f};
+        stars[k * 4 + 0] = {at, c, {0, 1}};
+        stars[k * 4 + 1] = {at + glm::vec2(5, 0), c, {1, 1}};
+        stars[k * 4 + 2] = {at + glm::vec2(5, 5), c, {1, 0}};
+        stars[k * 4 + 3] = {at + glm::vec2(0, 5), c, {0, 0}};
+        const int q[6] = {0, 1, 2, 0, 2, 3};
+        for (int i = 0; i < 6; ++i) idx[k * 6 + i] = k * 4 + q[i];
+    }
+    list.AddTriangles(4, 1, stars, 8, idx, 12);  // 3
+    Quad(list, 5, {40, 70}, {60, 90});           // 4: between the stars
+    list.AddClip(ClipRect{0, 0, 100, 50});       // 5
+    Quad(list, 6, {30, 5}, {50, 25});            // 6: over the mover's path
+    list.AddClip(std::nullopt);                  // 7
+    return list;
+}
+
+TEST(KeptLayer, KeepsSettledCommandsClearOfWhatMovesBeforeThem) {
+    KeptLayer kept;
+    for (uint32_t f = 1; f < KeptLayer::kSettledFrames; ++f) {
+        EXPECT_FALSE(kept.Plan(Frame(float(f), 0.3f + 0.01f * f))) << "not settled yet, frame " << f;
+        EXPECT_FALSE(kept.InLayer(0));
+    }
+    // The mover at 8..18 on this frame: the sprite at 30..50 is clear of it, still it stays out
+    // once the mover's path has reached it.
+    ASSERT_TRUE(kept.Plan(Frame(8.f, 0.5f)));
+    EXPECT_TRUE(kept.InLayer(0)) << "backdrop";
+    EXPECT_TRUE(kept.InLayer(1)) << "veil";
+    EXPECT_FALSE(kept.InLayer(2)) << "the mover";
+    EXPECT_FALSE(kept.InLayer(3)) << "the twinkling stars";
+    EXPECT_TRUE(kept.InLayer(4)) << "between the stars, clear of each";
+    EXPECT_TRUE(kept.InLayer(6)) << "clear of the mover this frame";
+    ASSERT_TRUE(kept.Plan(Frame(25.f, 0.6f)));
+    EXPECT_FALSE(kept.InLayer(6)) << "the mover under it now";
+    // The layer holds the kept commands and the clip the last of them is drawn in.
+    const DrawList& layer = kept.Layer();
+    ASSERT_EQ(layer.Commands().size(), 3u);
+    EXPECT_TRUE(kept.Plan(Frame(1.f, 0.6f)));
+    ASSERT_EQ(kept.Layer().Commands().size(), 5u);
+    EXPECT_EQ(kept.Layer().Commands()[3].kind, DrawCommand::Kind::Clip);
+}
+
+TEST(KeptLayer, IsDrawnAgainWhenWhatItHoldsChangesOrItsTextureIsLost) {
+    KeptLayer kept;
+    for (uint32_t f = 0; f <= KeptLayer::kSettledFrames; ++f) kept.Plan(Frame(float(f), 0.3f + 0.01f * f));
+    EXPECT_FALSE(kept.Current());
+    kept.Drawn();
+    ASSERT_TRUE(kept.Plan(Frame(11.f, 0.1f)));
+    EXPECT_TRUE(kept.Current()) << "only the mover and the stars changed";
+    kept.Lost();
+    kept.Plan(Frame(9.f, 0.2f));
+    EXPECT_FALSE(kept.Current()) << "its texture lost";
+    kept.Drawn();
+    // The backdrop fades: it leaves the layer, which no longer saves its copy (the veil alone).
+    EXPECT_FALSE(kept.Plan(Frame(9.f, 0.2f, 0.9f)));
+    EXPECT_FALSE(kept.InLayer(0));
+    EXPECT_FALSE(kept.Current());
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -15,6 +15,11 @@ void MiniGameButton::OnStart() {
         button->AddListener([self] {
             if (self) self->LoadMiniGame();
         });
+        // Held down, the tile is likely to open its game: its sounds and art are started on
+        // the workers while the press lasts.
+        button->SetPressListener([self] {
+            if (self) self->GetEngine().PrepareScene(self->miniGameIndex);
+        });
     }
 }
 

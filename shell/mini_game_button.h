@@ -1,6 +1,7 @@
 #pragma once
 // A menu tile that opens a mini-game: click sound, startedFromMenu, the "Selected_" event with
-// the scene's path, then the load of the game's scene.
+// the scene's path, then the load of the game's scene. Held down, it starts preparing that
+// scene (Engine::PrepareScene) so the load finds its sounds and art made.
 
 #include <cstdint>
 

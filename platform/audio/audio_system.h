@@ -46,8 +46,12 @@ public:
     void BackgroundChange(bool background) override;
     // Lets the device finish its fades every frame, the held ones included.
     void SystemTick(double realSeconds) override;
-    // Frees the synthesised clips the scene left behind no longer holds (SoundLibrary).
+    // Frees the synthesised clips the scene left behind no longer holds (SoundLibrary), and
+    // learns the sounds the new scene's build asked for (its plan, Engine::Plans).
+    void BeforeSceneUnload() override;
     void AfterSceneLoad() override;
+    // Queues the plan's sounds on the worker pool.
+    void PrepareScene(int index, const ScenePlan& plan) override;
 
 private:
     friend class AudioSource;

@@ -1,10 +1,12 @@
 #include "platform/audio/sound_library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "platform/audio/music_themes.h"
 #include "platform/audio/synth.h"
@@ -267,7 +269,17 @@ std::map<std::string, Job<AudioClipPtr>, std::less<>>& Pending() {
     return pending;
 }
 
+std::atomic<size_t> madeInAll{0};
+size_t madeByAsking = 0;
+bool logging = false;
+
+std::vector<std::string>& AskLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
 AudioClipPtr Make(const Recipe& r, std::string name) {
+    madeInAll.fetch_add(1, std::memory_order_relaxed);
     return std::make_shared<const AudioClip>(r.make(std::move(name)));
 }
 
@@ -276,6 +288,8 @@ size_t Bytes(const AudioClip& clip) { return clip.Samples().size() * sizeof(int1
 }  // namespace
 
 AudioClipPtr SoundLibrary::Get(std::string_view name) {
+    if (logging && std::find(AskLog().begin(), AskLog().end(), name) == AskLog().end())
+        AskLog().emplace_back(name);
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) {
         it->second.lastAsked = ++askClock;
@@ -294,12 +308,17 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
         if (reported.insert(std::string(name)).second) Log::Error("no sound named '{}'", name);
         return nullptr;
     }
+    ++madeByAsking;
     auto clip = Make(*r, std::string(name));
     cache.emplace(std::string(name), Cached{clip, ++askClock});
     return clip;
 }
 
 void SoundLibrary::Prepare(std::initializer_list<std::string_view> names) {
+    Prepare(std::vector<std::string>(names.begin(), names.end()));
+}
+
+void SoundLibrary::Prepare(const std::vector<std::string>& names) {
     for (std::string_view name : names) {
         if (Cache().count(name) || Pending().count(name)) continue;
         const Recipe* r = FindRecipe(name);
@@ -363,6 +382,19 @@ void SoundLibrary::ReleaseUnused(size_t keepBytes) {
         cache.erase(oldest);
     }
 }
+
+void SoundLibrary::StartAskLog() {
+    AskLog().clear();
+    logging = true;
+}
+
+std::vector<std::string> SoundLibrary::TakeAskLog() {
+    logging = false;
+    return std::exchange(AskLog(), {});
+}
+
+size_t SoundLibrary::MadeByAsking() { return madeByAsking; }
+size_t SoundLibrary::MadeInAll() { return madeInAll.load(std::memory_order_relaxed); }
 
 size_t SoundLibrary::CachedBytes() {
     size_t bytes = 0;

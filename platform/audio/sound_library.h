@@ -34,6 +34,7 @@ public:
     // Queues the named clips on the worker pool (one job each); unknown names, clips made
     // or being made already are skipped. Call from the thread that calls Get.
     static void Prepare(std::initializer_list<std::string_view> names);
+    static void Prepare(const std::vector<std::string>& names);
     static bool Has(std::string_view name);
     // True when Get(name) would return at once: the clip is made (or failed to be made).
     static bool IsReady(std::string_view name);
@@ -48,6 +49,14 @@ public:
     static void ReleaseUnused(size_t keepBytes = kKeptUnusedBytes);
     // Bytes of sample data of the cached clips.
     static size_t CachedBytes();
+    // The names asked for (Get) since the last StartAskLog, each once, in the order first asked
+    // (what a scene's build asks for: its plan's sounds).
+    static void StartAskLog();
+    static std::vector<std::string> TakeAskLog();
+    // Clips made so far: by the thread that asked for them (Get found none made or queued),
+    // and in all (workers included). For tests of the preparing.
+    static size_t MadeByAsking();
+    static size_t MadeInAll();
     static constexpr size_t kKeptUnusedBytes = size_t{2} << 20;
 };
 

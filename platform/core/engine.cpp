@@ -387,6 +387,17 @@ void Engine::LoadScene(int index) {
         return;
     }
     pendingScene_ = index;
+    PrepareScene(index);
+}
+
+void Engine::PrepareScene(int index) {
+    const SceneInfo* info = scenes_.ByIndex(index);
+    if (!info) return;
+    if (info->prepare) info->prepare();
+    if (const ScenePlan* plan = plans_.Find(index, screenSize_)) {
+        if (!inSystemWalk_) RefreshSystemOrder();  // called from a hook: the order stands
+        ForEachSystem([&](EngineSystem& s) { s.PrepareScene(index, *plan); });
+    }
 }
 
 void Engine::LoadSceneNow(int index) {

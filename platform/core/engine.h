@@ -22,6 +22,7 @@
 #include "platform/core/random.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_plan.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 
@@ -46,6 +47,9 @@ public:
     // its OnCreates ran.
     virtual void BeforeSceneUnload() {}
     virtual void AfterSceneLoad() {}
+    // A scene is about to be loaded (Engine::PrepareScene): start, on worker threads, what its
+    // first frames will need, as far as `plan` tells.
+    virtual void PrepareScene(int /*index*/, const ScenePlan& /*plan*/) {}
     // (9) drawing, in Order; only on frames that are drawn.
     virtual void Render() {}
     // (1) Every frame, also while the app is in the background, with unscaled real seconds
@@ -137,6 +141,13 @@ public:
     void LoadScene(int index);
     // Builds a scene now, outside a frame (app start, tests).
     void LoadSceneNow(int index);
+    // Starts what scene `index` needs in its first frames on worker threads (its sounds, its
+    // art at the sizes it is drawn at, as far as its plan knows them), so a load soon after
+    // finds them made or in the making: called by LoadScene, and earlier where a load is
+    // likely (a menu tile held down). Nothing is loaded; calling it again costs little.
+    void PrepareScene(int index);
+    // What scenes were seen to need (learned in this run, or shipped with the assets).
+    ScenePlans& Plans() { return plans_; }
     int ActiveSceneIndex() const { return activeScene_ ? activeScene_->index : -1; }
     const std::string& ActiveSceneName() const;
     std::string ScenePath(int index) const;
@@ -257,6 +268,7 @@ private:
 
     Backend& backend_;
     BuildList scenes_;
+    ScenePlans plans_;
     EngineOptions options_;
     Time time_;
     Input input_;

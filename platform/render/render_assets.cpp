@@ -143,8 +143,10 @@ void RenderAssets::BeginFrame(RenderDevice& device) {
         // The new scene has drawn its first frames: what it did not draw since the load is
         // the art of the scene left behind.
         const size_t before = svgBytes_;
+        if (learnPending_) Learn();
         for (auto it = svgTextures_.begin(); it != svgTextures_.end();) {
-            if (it->second.lastDrawn <= loadFrame_) Free(it, device);
+            const SvgTexture& t = it->second;
+            if (t.lastDrawn <= loadFrame_ && !(t.keepInScene && t.preparedFor == scene_)) Free(it, device);
             else ++it;
         }
         loadPending_ = false;
@@ -193,7 +195,7 @@ void RenderAssets::FreeReplacedSteps(RenderDevice& device) {
         if (count > 1) {
             while (it != end) {
                 const SvgTexture& t = it->second;
-                if (t.lastDrawn < latest && t.lastDrawn + kReplacedFrames < frame_) {
+                if (t.lastDrawn < latest && t.lastDrawn + kReplacedFrames < frame_ && !Protected(t)) {
                     Free(it, device);
                     --count;
                 } else {
@@ -251,8 +253,9 @@ TextureHandle RenderAssets::Texture(RenderDevice& device, const std::shared_ptr<
     const int step = CappedStep(aspect, NeededHeight(aspect, screenPixels), output_);
     const SvgKey key = Key(s.id, step);
     auto it = svgTextures_.find(key);
-    if (it == svgTextures_.end()) it = Make(device, s, key, StepSize(aspect, step));
+    if (it == svgTextures_.end()) it = Make(device, sprite, key, StepSize(aspect, step), step);
     it->second.lastDrawn = frame_;
+    it->second.drawn = true;
     if (repeat && !it->second.repeat && it->second.texture) {
         device.SetTextureWrap(it->second.texture, true);
         it->second.repeat = true;
@@ -260,9 +263,13 @@ TextureHandle RenderAssets::Texture(RenderDevice& device, const std::shared_ptr<
     return it->second.texture;
 }
 
-RenderAssets::SvgMap::iterator RenderAssets::Make(RenderDevice& device, const SpriteData& s, SvgKey key,
-                                                  glm::ivec2 size) {
+RenderAssets::SvgMap::iterator RenderAssets::Make(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite,
+                                                  SvgKey key, glm::ivec2 size, int step) {
+    const SpriteData& s = *sprite;
     SvgTexture t;
+    t.sprite = sprite;
+    t.step = step;
+    t.size = size;
     t.bytes = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
     // Make room first, so the rasteriser's working copy does not come on top of it all.
     svgBytes_ += t.bytes;
@@ -300,18 +307,20 @@ TextureHandle RenderAssets::ExactTexture(RenderDevice& device, const std::shared
         auto held = svgTextures_.find(ExactKey(id, use.made));
         if (!blurred && !settled && held != svgTextures_.end()) {
             held->second.lastDrawn = frame_;
+            held->second.drawn = true;
             return held->second.texture;
         }
     }
     const SvgKey key = ExactKey(id, size);
     auto it = svgTextures_.find(key);
-    if (it == svgTextures_.end()) it = Make(device, *sprite, key, size);
+    if (it == svgTextures_.end()) it = Make(device, sprite, key, size, -1);
     use.made = size;
     it->second.lastDrawn = frame_;
+    it->second.drawn = true;
     return it->second.texture;
 }
 
-void RenderAssets::Sweep(RenderDevice& device, bool sameScene) {
+void RenderAssets::Sweep(RenderDevice& device, bool sameScene, int scene) {
     for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
         if (it->second.owner.expired()) {
             if (it->second.texture) device.DestroyTexture(it->second.texture);
@@ -323,7 +332,8 @@ void RenderAssets::Sweep(RenderDevice& device, bool sameScene) {
     // Failed rasterisations are tried again in the next scene (the file may be back).
     bool freedLarge = false;
     for (auto it = svgTextures_.begin(); it != svgTextures_.end();) {
-        const bool large = !sameScene && it->second.bytes >= kLargeBytes;
+        // Art made ahead for the scene coming in stays, large or not.
+        const bool large = !sameScene && it->second.bytes >= kLargeBytes && !(scene >= 0 && it->second.preparedFor == scene);
         if (it->second.failed || large) {
             freedLarge = freedLarge || large;
             Free(it, device);
@@ -334,6 +344,93 @@ void RenderAssets::Sweep(RenderDevice& device, bool sameScene) {
     if (freedLarge) ReturnFreeMemory();
     loadFrame_ = frame_;
     loadPending_ = true;
+    scene_ = scene;
+    learnPending_ = true;
+    learned_ = false;
+}
+
+bool RenderAssets::Protected(const SvgTexture& t) const {
+    return (t.preparedFor >= 0 && !t.drawn) || (t.keepInScene && t.preparedFor == scene_);
+}
+
+void RenderAssets::Learn() {
+    learnPending_ = false;
+    std::vector<std::pair<size_t, PlannedArt>> drawn;
+    for (const auto& [key, t] : svgTextures_) {
+        if (t.lastDrawn <= loadFrame_ || !t.drawn || t.failed || !t.sprite || t.sprite->path.empty()) continue;
+        PlannedArt a;
+        a.path = t.sprite->path;
+        a.pixelsPerUnit = t.sprite->pixelsPerUnit;
+        a.exact = t.step < 0;
+        a.step = std::max(0, t.step);
+        a.size = t.size;
+        a.repeat = t.repeat;
+        drawn.emplace_back(static_cast<size_t>(t.size.x) * static_cast<size_t>(t.size.y), std::move(a));
+    }
+    // Largest first: prepared in this order, the longest jobs start first.
+    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    learnedArt_.clear();
+    for (auto& [bytes, a] : drawn) learnedArt_.push_back(std::move(a));
+    learned_ = true;
+}
+
+bool RenderAssets::TakeLearned(std::vector<PlannedArt>& art) {
+    if (!learned_) return false;
+    learned_ = false;
+    art = std::move(learnedArt_);
+    learnedArt_.clear();
+    return true;
+}
+
+void RenderAssets::Prepare(RenderDevice& device, const std::vector<PlannedArt>& art, int scene) {
+    if (output_.x <= 0) UpdateOutput(device);
+    std::vector<const PlannedArt*> order;
+    for (const PlannedArt& a : art) order.push_back(&a);
+    std::stable_sort(order.begin(), order.end(), [](const PlannedArt* a, const PlannedArt* b) {
+        return static_cast<long long>(a->size.x) * a->size.y > static_cast<long long>(b->size.x) * b->size.y;
+    });
+    for (const PlannedArt* a : order) {
+        std::shared_ptr<SpriteData> sprite = LoadSvg(a->path, a->pixelsPerUnit);
+        if (!sprite || sprite->pixelSize.x <= 0 || sprite->pixelSize.y <= 0) continue;
+        SvgKey key;
+        glm::ivec2 size = a->size;
+        int step = -1;
+        if (a->exact) {
+            key = ExactKey(sprite->id, glm::clamp(size, glm::ivec2(1), glm::ivec2(kMaxTexture)));
+        } else {
+            // The size follows from the step and the drawing's own shape, within the output's cap.
+            const float aspect = AspectOf(sprite->pixelSize);
+            step = std::min(a->step, CappedStep(aspect, 1e9f, output_));
+            size = StepSize(aspect, step);
+            key = Key(sprite->id, step);
+        }
+        auto it = svgTextures_.find(key);
+        if (it == svgTextures_.end()) {
+            it = Make(device, sprite, key, size, step);
+            it->second.lastDrawn = frame_;
+        }
+        if (!it->second.keepInScene) it->second.preparedFor = scene;
+        if (a->repeat && !it->second.repeat && it->second.texture) {
+            device.SetTextureWrap(it->second.texture, true);
+            it->second.repeat = true;
+        }
+    }
+}
+
+void RenderAssets::PrepareForScene(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite,
+                                   glm::vec2 screenPixels, int scene) {
+    if (!sprite || !sprite->vector || sprite->pixelSize.x <= 0 || sprite->pixelSize.y <= 0) return;
+    if (output_.x <= 0) UpdateOutput(device);
+    const float aspect = AspectOf(sprite->pixelSize);
+    const int step = CappedStep(aspect, NeededHeight(aspect, screenPixels), output_);
+    const SvgKey key = Key(sprite->id, step);
+    auto it = svgTextures_.find(key);
+    if (it == svgTextures_.end()) {
+        it = Make(device, sprite, key, StepSize(aspect, step), step);
+        it->second.lastDrawn = frame_;
+    }
+    it->second.preparedFor = scene;
+    it->second.keepInScene = true;
 }
 
 void RenderAssets::Release(RenderDevice& device) {

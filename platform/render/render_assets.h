@@ -27,6 +27,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/scene_plan.h"
 #include "platform/render/render_device.h"
 #include "platform/render/sprite.h"
 
@@ -100,13 +101,29 @@ public:
     // side, else `size` itself).
     static glm::ivec2 ProbeSize(glm::ivec2 size, int factor);
 
+    // Starts the textures of `art` that are not held yet (largest first; the device makes them
+    // on its workers), for scene `scene`'s first frames. Until they are first drawn they stay
+    // through the load of that scene (large ones are not freed with the scene left behind) and
+    // are not taken for replaced steps; the ones the scene does not draw in its first frames
+    // are freed then, like the rest of what it leaves undrawn.
+    void Prepare(RenderDevice& device, const std::vector<PlannedArt>& art, int scene);
+    // Starts the size step `sprite` needs to cover `screenPixels` before it is drawn at that
+    // size (a close-up the scene is about to show), and keeps it while scene `scene` lasts,
+    // also through its restarts: it is not freed as a replaced step, nor as art the scene did not
+    // draw (only the budget may take it).
+    void PrepareForScene(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, glm::vec2 screenPixels,
+                         int scene);
+    // The art the scene loaded last drew in its first kSceneSettleFrames drawn frames, once
+    // they are over (true once per load): what to prepare when it is entered again.
+    bool TakeLearned(std::vector<PlannedArt>& art);
+
     // Called at every scene load: frees textures of pixel sprites nobody holds any more, and
     // marks the SVG textures drawn so far; those the new scene does not draw in its first
     // kSceneSettleFrames drawn frames are freed then (a scene coming back rasterises its art
     // again). When another scene comes in (`sameScene` false), the large textures of the one
     // left behind (kLargeBytes and up: backdrops, big pictures) go at once, before the new
     // scene rasterises its own; a scene loaded again (a restart) keeps them.
-    void Sweep(RenderDevice& device, bool sameScene = false);
+    void Sweep(RenderDevice& device, bool sameScene = false, int scene = -1);
     // Frees every texture (the engine is ending).
     void Release(RenderDevice& device);
     size_t TextureCount() const { return svgTextures_.size() + pixelTextures_.size(); }
@@ -129,6 +146,12 @@ private:
         bool failed = false;
         uint64_t lastDrawn = 0;  // frame_ at the last draw
         bool provisional = false;  // may come out small (smooth art probed by the device)
+        std::shared_ptr<SpriteData> sprite;  // what it was made of (plans name it)
+        int step = -1;                       // its size step; -1 for an exact size
+        glm::ivec2 size{0};                  // the size asked for
+        int preparedFor = -1;      // made ahead for this scene (Prepare, PrepareForScene)
+        bool drawn = false;        // drawn at least once
+        bool keepInScene = false;  // PrepareForScene: kept while preparedFor is the scene
     };
     // By sprite, then size step; exact sizes come after a sprite's steps.
     using SvgKey = std::pair<uint64_t, uint64_t>;
@@ -140,7 +163,11 @@ private:
     static uint64_t SpriteOf(const SvgKey& key) { return key.first; }
     void Free(SvgMap::iterator& it, RenderDevice& device);
     // Makes the texture of `key` at `size` and keeps it, within the budget.
-    SvgMap::iterator Make(RenderDevice& device, const SpriteData& sprite, SvgKey key, glm::ivec2 size);
+    SvgMap::iterator Make(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, SvgKey key, glm::ivec2 size,
+                          int step);
+    // Whether the rules that free art must leave `t` alone for now.
+    bool Protected(const SvgTexture& t) const;
+    void Learn();
     void FreeReplacedSteps(RenderDevice& device);
     void KeepUnderBudget(RenderDevice& device);
     void UpdateOutput(RenderDevice& device);
@@ -161,6 +188,10 @@ private:
     bool loadPending_ = false;    // the art left behind by that load is still to be freed
     bool severalSteps_ = false;   // some sprite may hold more than one size step
     bool provisional_ = false;    // some texture's bytes are still the full size's
+    int scene_ = -1;              // the scene loaded last (Sweep)
+    bool learnPending_ = false;   // that scene's first frames' art is still to be learned
+    bool learned_ = false;        // ... and has been, not taken yet
+    std::vector<PlannedArt> learnedArt_;
 };
 
 }  // namespace pel

@@ -48,8 +48,12 @@ void RenderSystem::RemoveRenderer(Renderer& r) {
 
 void RenderSystem::AfterSceneLoad() {
     const int scene = engine_.ActiveSceneIndex();
-    if (RenderDevice* d = Device()) assets_.Sweep(*d, scene == lastScene_);
+    if (RenderDevice* d = Device()) assets_.Sweep(*d, scene == lastScene_, scene);
     lastScene_ = scene;
+}
+
+void RenderSystem::PrepareScene(int index, const ScenePlan& plan) {
+    if (RenderDevice* d = Device(); d && !plan.art.empty()) assets_.Prepare(*d, plan.art, index);
 }
 
 void RenderSystem::Render() {
@@ -57,6 +61,7 @@ void RenderSystem::Render() {
     if (!device) return;
     assets_.BeginFrame(*device);
     const glm::ivec2 out = device->OutputSize();
+    if (assets_.TakeLearned(learned_)) engine_.Plans().LearnArt(lastScene_, out, std::move(learned_));
     Camera* camera = MainCamera();
     device->BeginFrame(camera ? camera->backgroundColor : kNoCameraColor);
     drawn_.clear();

@@ -34,6 +34,8 @@ public:
     int Order() const override { return RenderOrder::World; }
     void Render() override;
     void AfterSceneLoad() override;
+    // Starts the plan's art at its sizes (RenderAssets::Prepare).
+    void PrepareScene(int index, const ScenePlan& plan) override;
 
     RenderAssets& Assets() { return assets_; }
     Camera* MainCamera() const;
@@ -62,6 +64,7 @@ private:
     uint64_t nextOrder_ = 0;
     size_t lastTriangles_ = 0;
     int lastScene_ = -1;  // the scene of the last load
+    std::vector<PlannedArt> learned_;
 };
 
 // Shows the frame once every system has drawn.

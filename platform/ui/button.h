@@ -40,6 +40,9 @@ public:
     // What a completed press does: runs the listeners in order, when the button is interactable
     // and active. Listeners added or removed meanwhile take effect from the next click.
     void Click();
+    // What a press beginning on it does, before it is known whether the press clicks: a chance
+    // to start work a click would need (one callback; cloning does not copy it).
+    void SetPressListener(std::function<void()> listener) { pressListener_.value = std::move(listener); }
     // Held down by a pointer that is over it now.
     bool IsPressed() const { return pressedBy_.value > 0; }
     Graphic* TargetGraphic() const;
@@ -54,6 +57,7 @@ private:
     };
     detail::Uncopied<std::vector<Listener>> listeners_;
     detail::Uncopied<int> pressedBy_;
+    detail::Uncopied<std::function<void()>> pressListener_;
     ListenerId nextId_ = 1;
 };
 

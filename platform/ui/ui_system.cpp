@@ -194,6 +194,10 @@ void UiSystem::Press(PointerState& s, glm::vec2 p) {
     if (Button* b = ClickTarget(hit); b && b->interactable) {
         s.pressed = b;
         SetPressedOver(s, true);
+        if (b->pressListener_.value) {
+            auto fn = b->pressListener_.value;  // the callback may replace itself
+            fn();
+        }
     }
     // Pointer-down goes to the nearest entity that handles presses at all.
     PointerEventData data{s.id, p, Ref<Entity>(hit->GetEntity())};

@@ -1,7 +1,6 @@
 #include "platform/audio/sound_library.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -269,7 +268,6 @@ std::map<std::string, Job<AudioClipPtr>, std::less<>>& Pending() {
     return pending;
 }
 
-std::atomic<size_t> madeInAll{0};
 size_t madeByAsking = 0;
 bool logging = false;
 
@@ -278,8 +276,20 @@ std::vector<std::string>& AskLog() {
     return log;
 }
 
+std::mutex& MadeMutex() {
+    static auto* m = new std::mutex;  // never destroyed: workers may still make clips at exit
+    return *m;
+}
+std::map<std::string, int, std::less<>>& MadeCounts() {
+    static auto* counts = new std::map<std::string, int, std::less<>>;
+    return *counts;
+}
+
 AudioClipPtr Make(const Recipe& r, std::string name) {
-    madeInAll.fetch_add(1, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(MadeMutex());
+        ++MadeCounts()[name];
+    }
     return std::make_shared<const AudioClip>(r.make(std::move(name)));
 }
 
@@ -394,7 +404,12 @@ std::vector<std::string> SoundLibrary::TakeAskLog() {
 }
 
 size_t SoundLibrary::MadeByAsking() { return madeByAsking; }
-size_t SoundLibrary::MadeInAll() { return madeInAll.load(std::memory_order_relaxed); }
+
+int SoundLibrary::TimesMade(std::string_view name) {
+    std::lock_guard<std::mutex> lock(MadeMutex());
+    auto it = MadeCounts().find(name);
+    return it == MadeCounts().end() ? 0 : it->second;
+}
 
 size_t SoundLibrary::CachedBytes() {
     size_t bytes = 0;

@@ -53,10 +53,10 @@ public:
     // (what a scene's build asks for: its plan's sounds).
     static void StartAskLog();
     static std::vector<std::string> TakeAskLog();
-    // Clips made so far: by the thread that asked for them (Get found none made or queued),
-    // and in all (workers included). For tests of the preparing.
+    // For tests of the preparing: clips made by the thread that asked for them (Get found none
+    // made or queued), and how many times the named clip was made in all (workers included).
     static size_t MadeByAsking();
-    static size_t MadeInAll();
+    static int TimesMade(std::string_view name);
     static constexpr size_t kKeptUnusedBytes = size_t{2} << 20;
 };
 

@@ -16,7 +16,10 @@ public:
     glm::ivec2 OutputSize() const override { return size_; }
     TextureHandle CreateTexture(int w, int h, const uint8_t*) override { return Make(w, h); }
     void UpdateTexture(TextureHandle, const uint8_t*) override {}
-    TextureHandle LoadSvg(const std::string&, int w, int h) override { return Make(w, h); }
+    TextureHandle LoadSvg(const std::string&, int w, int h) override {
+        ++svgLoads;
+        return Make(w, h);
+    }
     TextureHandle RenderText(const std::string& text, int px, bool bold, glm::ivec2& size) override {
         size = MeasureText(text, px, bold);
         return Make(size.x, size.y);
@@ -44,9 +47,15 @@ public:
     uint64_t TexturesCreated() const override { return created_; }
     uint64_t FramesPresented() const override { return presented_; }
     size_t LiveTextures() const { return sizes_.size(); }
+    size_t LiveTexturesOfSize(glm::ivec2 size) const {
+        size_t n = 0;
+        for (const auto& [t, s] : sizes_) n += s == size;
+        return n;
+    }
 
     uint64_t frames = 0;
     uint64_t trianglesDrawn = 0;
+    uint64_t svgLoads = 0;  // SVG pictures asked for (each one a rasterising on a real device)
 
 private:
     TextureHandle Make(int w, int h) {

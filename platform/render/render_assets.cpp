@@ -390,6 +390,9 @@ void RenderAssets::Prepare(RenderDevice& device, const std::vector<PlannedArt>& 
         return static_cast<long long>(a->size.x) * a->size.y > static_cast<long long>(b->size.x) * b->size.y;
     });
     for (const PlannedArt* a : order) {
+        // A plan is a hint: art gone since it was written is left out without a word.
+        if (!svgs_.count(a->path + '@' + std::to_string(a->pixelsPerUnit)) && ResolveAssetPath(a->path).empty())
+            continue;
         std::shared_ptr<SpriteData> sprite = LoadSvg(a->path, a->pixelsPerUnit);
         if (!sprite || sprite->pixelSize.x <= 0 || sprite->pixelSize.y <= 0) continue;
         SvgKey key;

@@ -51,10 +51,10 @@ int main(int argc, char** argv) {
         for (int f = 0; f < static_cast<int>(RenderAssets::kSceneSettleFrames) + 3; ++f) engine.RunFrame();
         ScenePlans only;
         only.Parse("");
-        const ScenePlan* plan = engine.Plans().Find(s->index, size);
+        const ScenePlan* plan = engine.Plans().Find(s->index, s->name, size);
         if (!plan) continue;
-        only.LearnSounds(s->index, plan->sounds);
-        only.LearnArt(s->index, size, plan->art);
+        only.LearnSounds(s->index, s->name, plan->sounds);
+        only.LearnArt(s->index, s->name, size, plan->art);
         out += "# " + s->name + "\n" + only.Format();
     }
     std::fputs(out.c_str(), stdout);

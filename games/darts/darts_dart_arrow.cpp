@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/play_area.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/ui_rect.h"
 
@@ -37,6 +38,16 @@ void DartArrow::OnCreate() {
     spawnRot = Transform().WorldRotation();
     if (Camera* cam = Camera::Main(GetEngine())) cameraStartPos = cam->Transform().WorldPosition();
     if (panelMenu && panelMenu->panelTutorial) panelMenu->panelTutorial->SetActive(true);
+}
+
+void DartArrow::OnStart() {
+    Camera* cam = Camera::Main(GetEngine());
+    if (!cam) return;
+    // The stuck dart's tip is on the board's face, the camera kCameraDistance in front of it.
+    const float pixelsPerUnit = cam->PixelsPerUnit(kCameraDistance);
+    for (Entity* e : {board.Get(), cabinet.Get()})
+        if (auto* r = e ? e->Get<SpriteRenderer>() : nullptr)
+            r->sprite.PrepareForScene(GetEngine(), r->DrawSize() * pixelsPerUnit);
 }
 
 void DartArrow::FrameTick() {

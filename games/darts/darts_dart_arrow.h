@@ -31,6 +31,7 @@ public:
     Ref<Rigidbody3D> Rigidbody;
     Ref<Entity> background;                // the wall behind the board
     Ref<Entity> board;                     // its descendants carry the sector markers
+    Ref<Entity> cabinet;                   // the square behind the board
     Ref<SphereCollider3D> sphereCollider;  // the tip
     Ref<Label> scoreText;                  // its parent is the score panel
     Ref<PanelMenu> panelMenu;
@@ -42,6 +43,9 @@ public:
     Ref<AudioSource> trebleSound;
 
     void OnCreate() override;
+    // Starts the board's and the cabinet's textures at the size the camera's close-up shows
+    // them at, so the glide toward a stuck dart rasterises nothing.
+    void OnStart() override;
     void FrameTick() override;
     void OverlapBegin(const Overlap& overlap) override;
     void DumpFields(FieldSink& out) const override;

@@ -64,12 +64,17 @@ Entity& Room(SceneBuilder& scene) {
     return wall;
 }
 
-// The board: its face, the square cabinet behind it that also catches darts (one trigger for
-// both), and one sector entity per number, named for it, holding a marker in the sector.
+// The square cabinet behind the board.
+Entity& Cabinet(SceneBuilder& scene) {
+    Entity& cabinet = SpriteEntity(scene, nullptr, "Cabinet", "other/dart_cabinet.svg", {0.f, 0.f, 0.3f},
+                                   {kCabinetSize, kCabinetSize}, -30);
+    cabinet.Add<PlayfieldPart>();
+    return cabinet;
+}
+
+// The board: its face (the cabinet behind it also catches darts: one trigger for both), and
+// one sector entity per number, named for it, holding a marker in the sector.
 Entity& Board(SceneBuilder& scene) {
-    SpriteEntity(scene, nullptr, "Cabinet", "other/dart_cabinet.svg", {0.f, 0.f, 0.3f},
-                 {kCabinetSize, kCabinetSize}, -30)
-        .Add<PlayfieldPart>();
     Entity& board = SpriteEntity(scene, nullptr, "Board", "other/dart_board.svg", {0.f, 0.f, 0.f},
                                  {2.f * kBoardRadius, 2.f * kBoardRadius}, -20);
     board.Add<BoxCollider3D>([](BoxCollider3D& b) {
@@ -136,6 +141,7 @@ Entity& Dart(SceneBuilder& scene) {
 
 void BuildDartsScene(SceneBuilder& scene) {
     Entity& wall = Room(scene);
+    Entity& cabinet = Cabinet(scene);
     Entity& board = Board(scene);
     Entity& dart = Dart(scene);
 
@@ -179,6 +185,7 @@ void BuildDartsScene(SceneBuilder& scene) {
         d.Rigidbody = *dart.Get<Rigidbody3D>();
         d.background = wall;
         d.board = board;
+        d.cabinet = cabinet;
         d.sphereCollider = *dart.FindChild("Tip")->Get<SphereCollider3D>();
         d.scoreText = score;
         d.panelMenu = *ui.panelMenu;

@@ -84,7 +84,7 @@ void AudioSystem::AfterSceneLoad() {
     // Music is queued by the scene itself when it is built, and kept apart (a theme is large).
     std::vector<std::string> asked = SoundLibrary::TakeAskLog();
     std::erase_if(asked, [](const std::string& name) { return name.rfind("music_", 0) == 0; });
-    engine_.Plans().LearnSounds(engine_.ActiveSceneIndex(), std::move(asked));
+    engine_.Plans().LearnSounds(engine_.ActiveSceneIndex(), engine_.ActiveSceneName(), std::move(asked));
     // The frame's own sweep does not run while an overlay or the background holds the app, and
     // a load may destroy every source of the last scene meanwhile: their entries go here, so a
     // run of loads under an advert keeps nothing of the scenes it left.

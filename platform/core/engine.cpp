@@ -394,7 +394,7 @@ void Engine::PrepareScene(int index) {
     const SceneInfo* info = scenes_.ByIndex(index);
     if (!info) return;
     if (info->prepare) info->prepare();
-    if (const ScenePlan* plan = plans_.Find(index, screenSize_)) {
+    if (const ScenePlan* plan = plans_.Find(index, info->name, screenSize_)) {
         if (!inSystemWalk_) RefreshSystemOrder();  // called from a hook: the order stands
         ForEachSystem([&](EngineSystem& s) { s.PrepareScene(index, *plan); });
     }

@@ -30,9 +30,9 @@ bool ReadSize(const std::string& word, glm::ivec2& size) {
     return size.x > 0 && size.y > 0;
 }
 
-void FormatPlan(std::ostringstream& out, int scene, glm::ivec2 output, const std::vector<std::string>& sounds,
-                const std::vector<PlannedArt>& art) {
-    out << "scene " << scene << ' ' << output.x << 'x' << output.y << '\n';
+void FormatPlan(std::ostringstream& out, int scene, const std::string& name, glm::ivec2 output,
+                const std::vector<std::string>& sounds, const std::vector<PlannedArt>& art) {
+    out << "scene " << scene << ' ' << name << ' ' << output.x << 'x' << output.y << '\n';
     for (const std::string& s : sounds) out << "sound " << s << '\n';
     for (const PlannedArt& a : art)
         out << "art " << (a.exact ? "exact " : "step ") << (a.exact ? 0 : a.step) << ' ' << a.size.x << 'x'
@@ -61,16 +61,16 @@ bool ScenePlan::ScaledTo(glm::ivec2 to, ScenePlan& out) const {
     return true;
 }
 
-const ScenePlan* ScenePlans::Find(int scene, glm::ivec2 output) {
+const ScenePlan* ScenePlans::Find(int scene, std::string_view name, glm::ivec2 output) {
     ReadShipped();
     ScenePlan plan;
     bool any = false;
-    if (auto it = shipped_.find(scene); it != shipped_.end()) {
+    if (auto it = shipped_.find(scene); it != shipped_.end() && it->second.name == name) {
         if (it->second.ScaledTo(output, plan)) any = true;
         else plan.sounds = it->second.sounds, any = !plan.sounds.empty();
     }
     if (auto it = learnedSounds_.find(scene); it != learnedSounds_.end()) {
-        plan.sounds = it->second;
+        plan.sounds = it->second.sounds;
         any = true;
     }
     if (auto it = learnedArt_.find(scene); it != learnedArt_.end() && it->second.output == output) {
@@ -78,14 +78,20 @@ const ScenePlan* ScenePlans::Find(int scene, glm::ivec2 output) {
         any = true;
     }
     if (!any) return nullptr;
+    plan.name = std::string(name);
     plan.output = output;
     return &(scratch_[scene] = std::move(plan));
 }
 
-void ScenePlans::LearnSounds(int scene, std::vector<std::string> sounds) { learnedSounds_[scene] = std::move(sounds); }
+void ScenePlans::LearnSounds(int scene, std::string_view name, std::vector<std::string> sounds) {
+    ScenePlan& p = learnedSounds_[scene];
+    p.name = std::string(name);
+    p.sounds = std::move(sounds);
+}
 
-void ScenePlans::LearnArt(int scene, glm::ivec2 output, std::vector<PlannedArt> art) {
+void ScenePlans::LearnArt(int scene, std::string_view name, glm::ivec2 output, std::vector<PlannedArt> art) {
     ScenePlan& p = learnedArt_[scene];
+    p.name = std::string(name);
     p.output = output;
     p.art = std::move(art);
 }
@@ -110,11 +116,13 @@ bool ScenePlans::Parse(std::string_view text, std::string* error) {
         words >> kind;
         if (kind == "scene") {
             int index = -1;
-            std::string size;
+            std::string name, size;
             glm::ivec2 output{0};
-            if (!(words >> index >> size) || index < 0 || !ReadSize(size, output)) return fail("not 'scene INDEX WxH'");
+            if (!(words >> index >> name >> size) || index < 0 || !ReadSize(size, output))
+                return fail("not 'scene INDEX NAME WxH'");
             current = &shipped_[index];
             *current = {};
+            current->name = name;
             current->output = output;
         } else if (kind == "sound") {
             std::string name;
@@ -155,11 +163,12 @@ std::string ScenePlans::Format() const {
     for (const auto& [s, p] : learnedArt_) scenes[s] = true;
     for (const auto& [scene, unused] : scenes) {
         const ScenePlan* shipped = shipped_.count(scene) ? &shipped_.at(scene) : nullptr;
-        const auto sounds = learnedSounds_.count(scene) ? learnedSounds_.at(scene)
-                            : shipped                  ? shipped->sounds
-                                                       : std::vector<std::string>{};
+        const ScenePlan* sounds = learnedSounds_.count(scene) ? &learnedSounds_.at(scene) : shipped;
         const ScenePlan* art = learnedArt_.count(scene) ? &learnedArt_.at(scene) : shipped;
-        FormatPlan(out, scene, art ? art->output : glm::ivec2(0), sounds, art ? art->art : std::vector<PlannedArt>{});
+        const std::string& name = art ? art->name : sounds->name;
+        // A plan learned with sounds only has no output size: it is written for no output.
+        FormatPlan(out, scene, name, art ? art->output : glm::ivec2(1), sounds ? sounds->sounds : std::vector<std::string>{},
+                   art ? art->art : std::vector<PlannedArt>{});
     }
     return out.str();
 }

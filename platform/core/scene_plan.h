@@ -6,7 +6,7 @@
 // (`scene_plans.txt`, written by scripts/scene-plans for the window's default size), so that
 // the first entry of a run is prepared too.
 //
-//     scene 5 540x960
+//     scene 5 Basketball 540x960                        (index, name, output size)
 //     sound bounce
 //     art step 12 805x1024 100 0 basketball/court.svg     (size step, raster size, ppu, repeat)
 //     art exact 0 39x39 100 0 shell/pause.svg             (an interface picture at its exact size)
@@ -34,6 +34,7 @@ struct PlannedArt {
 };
 
 struct ScenePlan {
+    std::string name;            // the scene's name (a shipped plan is for that scene only)
     glm::ivec2 output{0};        // the output size the art sizes are for
     std::vector<std::string> sounds;
     std::vector<PlannedArt> art;
@@ -44,13 +45,13 @@ struct ScenePlan {
 
 class ScenePlans {
 public:
-    // The plan for `scene` on an output of `output` pixels: learned in this run at that size,
-    // else read from the file (scaled), else nullptr.
-    const ScenePlan* Find(int scene, glm::ivec2 output);
-    // What a scene was seen to need at its last entry (replaces what was learned before at the
-    // same output size; sounds and art learned apart, as they come at different moments).
-    void LearnSounds(int scene, std::vector<std::string> sounds);
-    void LearnArt(int scene, glm::ivec2 output, std::vector<PlannedArt> art);
+    // The plan for scene `scene` named `name` on an output of `output` pixels: learned in this
+    // run at that size, else read from the file (scaled) when it names that scene, else nullptr.
+    const ScenePlan* Find(int scene, std::string_view name, glm::ivec2 output);
+    // What a scene was seen to need at its last entry (replaces what was learned before; sounds
+    // and art learned apart, as they come at different moments).
+    void LearnSounds(int scene, std::string_view name, std::vector<std::string> sounds);
+    void LearnArt(int scene, std::string_view name, glm::ivec2 output, std::vector<PlannedArt> art);
     // Reads plans in the format above (what was read before is replaced); false with `error`
     // set on a line that is not understood (the lines before it are kept).
     bool Parse(std::string_view text, std::string* error = nullptr);
@@ -62,7 +63,7 @@ public:
 
 private:
     std::map<int, ScenePlan> shipped_;
-    std::map<int, std::vector<std::string>> learnedSounds_;
+    std::map<int, ScenePlan> learnedSounds_;
     std::map<int, ScenePlan> learnedArt_;
     std::map<int, ScenePlan> scratch_;  // the last scaled or merged plan handed out per scene
     bool readShipped_ = false;

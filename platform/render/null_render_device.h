@@ -16,8 +16,8 @@ public:
     glm::ivec2 OutputSize() const override { return size_; }
     TextureHandle CreateTexture(int w, int h, const uint8_t*) override { return Make(w, h); }
     void UpdateTexture(TextureHandle, const uint8_t*) override {}
-    TextureHandle LoadSvg(const std::string&, int w, int h) override {
-        ++svgLoads;
+    TextureHandle LoadSvg(const std::string& path, int w, int h) override {
+        svgLoaded.push_back(path);
         return Make(w, h);
     }
     TextureHandle RenderText(const std::string& text, int px, bool bold, glm::ivec2& size) override {
@@ -55,7 +55,8 @@ public:
 
     uint64_t frames = 0;
     uint64_t trianglesDrawn = 0;
-    uint64_t svgLoads = 0;  // SVG pictures asked for (each one a rasterising on a real device)
+    // The files of the SVG pictures asked for, in turn (each a rasterising on a real device).
+    std::vector<std::string> svgLoaded;
 
 private:
     TextureHandle Make(int w, int h) {

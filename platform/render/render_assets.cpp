@@ -190,9 +190,14 @@ void RenderAssets::FreeReplacedSteps(RenderDevice& device) {
         auto end = it;
         uint64_t latest = 0;
         int count = 0;
-        for (; end != svgTextures_.end() && SpriteOf(end->first) == sprite; ++end, ++count)
+        bool kept = false;  // a step kept for the scene: the scene goes back and forth between them
+        for (; end != svgTextures_.end() && SpriteOf(end->first) == sprite; ++end, ++count) {
             latest = std::max(latest, end->second.lastDrawn);
-        if (count > 1) {
+            kept = kept || (end->second.keepInScene && end->second.preparedFor == scene_);
+        }
+        if (kept) {
+            several = several || count > 1;
+        } else if (count > 1) {
             while (it != end) {
                 const SvgTexture& t = it->second;
                 if (t.lastDrawn < latest && t.lastDrawn + kReplacedFrames < frame_ && !Protected(t)) {
@@ -253,7 +258,11 @@ TextureHandle RenderAssets::Texture(RenderDevice& device, const std::shared_ptr<
     const int step = CappedStep(aspect, NeededHeight(aspect, screenPixels), output_);
     const SvgKey key = Key(s.id, step);
     auto it = svgTextures_.find(key);
-    if (it == svgTextures_.end()) it = Make(device, sprite, key, StepSize(aspect, step), step);
+    if (it == svgTextures_.end() && keptSteps_) it = KeptLargerStep(s.id, step);
+    if (it == svgTextures_.end()) {
+        it = Make(device, sprite, key, StepSize(aspect, step), step);
+        ++madeWhenDrawn_;
+    }
     it->second.lastDrawn = frame_;
     it->second.drawn = true;
     if (repeat && !it->second.repeat && it->second.texture) {
@@ -313,7 +322,10 @@ TextureHandle RenderAssets::ExactTexture(RenderDevice& device, const std::shared
     }
     const SvgKey key = ExactKey(id, size);
     auto it = svgTextures_.find(key);
-    if (it == svgTextures_.end()) it = Make(device, sprite, key, size, -1);
+    if (it == svgTextures_.end()) {
+        it = Make(device, sprite, key, size, -1);
+        ++madeWhenDrawn_;
+    }
     use.made = size;
     it->second.lastDrawn = frame_;
     it->second.drawn = true;
@@ -344,9 +356,15 @@ void RenderAssets::Sweep(RenderDevice& device, bool sameScene, int scene) {
     if (freedLarge) ReturnFreeMemory();
     loadFrame_ = frame_;
     loadPending_ = true;
+    if (scene != scene_) keptSteps_ = false;  // kept for the scene left behind: no longer kept
     scene_ = scene;
     learnPending_ = true;
     learned_ = false;
+}
+
+bool RenderAssets::Fits(glm::ivec2 size) const {
+    // Made ahead only into room left under the budget: never at the cost of art in use.
+    return svgBytes_ + static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4 <= budget_;
 }
 
 bool RenderAssets::Protected(const SvgTexture& t) const {
@@ -409,6 +427,7 @@ void RenderAssets::Prepare(RenderDevice& device, const std::vector<PlannedArt>& 
         }
         auto it = svgTextures_.find(key);
         if (it == svgTextures_.end()) {
+            if (!Fits(size)) continue;
             it = Make(device, sprite, key, size, step);
             it->second.lastDrawn = frame_;
         }
@@ -420,6 +439,14 @@ void RenderAssets::Prepare(RenderDevice& device, const std::vector<PlannedArt>& 
     }
 }
 
+RenderAssets::SvgMap::iterator RenderAssets::KeptLargerStep(uint64_t spriteId, int step) {
+    // One step larger at most: drawn at least half its size, as a step is drawn at 1/1.41.
+    auto it = svgTextures_.find(Key(spriteId, step + 1));
+    if (it != svgTextures_.end() && it->second.keepInScene && it->second.preparedFor == scene_ && !it->second.failed)
+        return it;
+    return svgTextures_.end();
+}
+
 void RenderAssets::PrepareForScene(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite,
                                    glm::vec2 screenPixels, int scene) {
     if (!sprite || !sprite->vector || sprite->pixelSize.x <= 0 || sprite->pixelSize.y <= 0) return;
@@ -429,11 +456,14 @@ void RenderAssets::PrepareForScene(RenderDevice& device, const std::shared_ptr<S
     const SvgKey key = Key(sprite->id, step);
     auto it = svgTextures_.find(key);
     if (it == svgTextures_.end()) {
-        it = Make(device, sprite, key, StepSize(aspect, step), step);
+        const glm::ivec2 size = StepSize(aspect, step);
+        if (!Fits(size)) return;
+        it = Make(device, sprite, key, size, step);
         it->second.lastDrawn = frame_;
     }
     it->second.preparedFor = scene;
     it->second.keepInScene = true;
+    keptSteps_ = true;
 }
 
 void RenderAssets::Release(RenderDevice& device) {

@@ -129,6 +129,8 @@ public:
     size_t TextureCount() const { return svgTextures_.size() + pixelTextures_.size(); }
     // Bytes of the SVG textures held (RGBA8), and the budget they are kept under.
     size_t SvgBytes() const { return svgBytes_; }
+    // SVG textures made because a draw needed one that was not made (or started) before.
+    uint64_t MadeWhenDrawn() const { return madeWhenDrawn_; }
     size_t BudgetBytes() const { return budget_; }
 
 private:
@@ -167,6 +169,10 @@ private:
                           int step);
     // Whether the rules that free art must leave `t` alone for now.
     bool Protected(const SvgTexture& t) const;
+    // Whether a texture of `size` can be made without freeing any.
+    bool Fits(glm::ivec2 size) const;
+    // The step of the sprite just above `step` when it is kept for the scene (PrepareForScene).
+    SvgMap::iterator KeptLargerStep(uint64_t spriteId, int step);
     void Learn();
     void FreeReplacedSteps(RenderDevice& device);
     void KeepUnderBudget(RenderDevice& device);
@@ -189,6 +195,8 @@ private:
     bool severalSteps_ = false;   // some sprite may hold more than one size step
     bool provisional_ = false;    // some texture's bytes are still the full size's
     int scene_ = -1;              // the scene loaded last (Sweep)
+    uint64_t madeWhenDrawn_ = 0;
+    bool keptSteps_ = false;      // some step is kept for the scene (PrepareForScene)
     bool learnPending_ = false;   // that scene's first frames' art is still to be learned
     bool learned_ = false;        // ... and has been, not taken yet
     std::vector<PlannedArt> learnedArt_;

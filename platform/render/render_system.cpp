@@ -61,7 +61,7 @@ void RenderSystem::Render() {
     if (!device) return;
     assets_.BeginFrame(*device);
     const glm::ivec2 out = device->OutputSize();
-    if (assets_.TakeLearned(learned_)) engine_.Plans().LearnArt(lastScene_, out, std::move(learned_));
+    if (assets_.TakeLearned(learned_)) engine_.Plans().LearnArt(lastScene_, engine_.ActiveSceneName(), out, std::move(learned_));
     Camera* camera = MainCamera();
     device->BeginFrame(camera ? camera->backgroundColor : kNoCameraColor);
     drawn_.clear();

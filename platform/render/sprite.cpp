@@ -80,6 +80,13 @@ Sprite Sprite::Load(Engine& engine, const std::string& assetPath, float pixelsPe
     return Sprite(rs->Assets().LoadSvg(assetPath, pixelsPerUnit));
 }
 
+void Sprite::PrepareForScene(Engine& engine, glm::vec2 screenPixels) const {
+    RenderSystem* rs = engine.FindSystem<RenderSystem>();
+    RenderDevice* device = rs ? rs->Device() : nullptr;
+    if (device && data_ && data_->vector)
+        rs->Assets().PrepareForScene(*device, data_, screenPixels, engine.ActiveSceneIndex());
+}
+
 Sprite Sprite::FromPixels(int width, int height, std::vector<uint8_t> rgba, float pixelsPerUnit) {
     auto d = std::make_shared<SpriteData>();
     d->id = SpriteData::NextId();

@@ -52,6 +52,11 @@ public:
     const std::string& Path() const;
     glm::ivec2 PixelSize() const { return data_ ? data_->pixelSize : glm::ivec2(0); }
     float PixelsPerUnit() const { return data_ ? data_->pixelsPerUnit : 100.f; }
+    // SVG sprites: starts (on the workers) the texture that covers `screenPixels`, for a size
+    // the scene will draw it at soon (a camera's close-up), and keeps it while the scene lasts,
+    // also through its restarts. On the way there, the sprite is drawn from it where it is one
+    // size step larger than the size needed, instead of making that step. Nothing for pixel sprites, or without a render device.
+    void PrepareForScene(Engine& engine, glm::vec2 screenPixels) const;
     // Natural size in world units (pixel size / pixels per unit).
     glm::vec2 WorldSize() const;
     // Width / height.

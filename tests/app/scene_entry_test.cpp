@@ -8,6 +8,7 @@
 #include "app/game_records.h"
 #include "platform/audio/sound_library.h"
 #include "platform/render/render_assets.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/panel_menu.h"
 #include "tests/support/headless.h"
@@ -47,7 +48,9 @@ protected:
         Step(kSettle);
         BackToMenu();
     }
-    uint64_t SvgLoads() { return backend.Device().svgLoads; }
+    size_t SvgLoads() { return backend.Device().svgLoaded.size(); }
+    // SVG textures made because a frame drew art that was not made ahead.
+    uint64_t MadeWhenDrawn() { return engine->System<RenderSystem>().Assets().MadeWhenDrawn(); }
 };
 
 std::vector<const GameRecord*> GamesWithTiles() {
@@ -65,7 +68,7 @@ TEST_F(SceneEntryTest, AHeldTileMakesItsGamesSoundsAndArtBeforeTheLoadOnceEach) 
         // Two entries teach the run the game's plan (the first may show a once-a-run tutorial).
         Visit(*g);
         Visit(*g);
-        const ScenePlan* plan = engine->Plans().Find(g->sceneIndex, kWindow);
+        const ScenePlan* plan = engine->Plans().Find(g->sceneIndex, g->name, kWindow);
         ASSERT_NE(plan, nullptr);
         ASSERT_FALSE(plan->art.empty());
         SoundLibrary::ClearCache();  // every clip is to be made again
@@ -74,7 +77,7 @@ TEST_F(SceneEntryTest, AHeldTileMakesItsGamesSoundsAndArtBeforeTheLoadOnceEach) 
         for (const std::string& s : plan->sounds) madeBefore[s] = SoundLibrary::TimesMade(s);
 
         const glm::vec2 c = TileCenter(*g);
-        const uint64_t loadsBeforePress = SvgLoads();
+        const size_t loadsBeforePress = SvgLoads();
         Press(c.x, c.y);
         ASSERT_TRUE(StepUntil([&] {
             for (const std::string& s : plan->sounds)
@@ -85,7 +88,7 @@ TEST_F(SceneEntryTest, AHeldTileMakesItsGamesSoundsAndArtBeforeTheLoadOnceEach) 
         EXPECT_GT(SvgLoads(), loadsBeforePress) << "its art is started while the press lasts";
 
         const size_t askedBefore = SoundLibrary::MadeByAsking();
-        const uint64_t loadsBeforeClick = SvgLoads();
+        const uint64_t drawnBeforeClick = MadeWhenDrawn();
         Release(c.x, c.y);
         Step();
         ASSERT_EQ(engine->ActiveSceneIndex(), g->sceneIndex);
@@ -93,16 +96,16 @@ TEST_F(SceneEntryTest, AHeldTileMakesItsGamesSoundsAndArtBeforeTheLoadOnceEach) 
         EXPECT_EQ(SoundLibrary::MadeByAsking(), askedBefore) << "the build made no clip itself";
         for (const std::string& s : plan->sounds)
             EXPECT_EQ(SoundLibrary::TimesMade(s), madeBefore[s] + 1) << s << " is made once";
-        EXPECT_EQ(SvgLoads(), loadsBeforeClick) << "the first frames draw only what was prepared";
+        EXPECT_EQ(MadeWhenDrawn(), drawnBeforeClick) << "the first frames draw only what was prepared";
 
         // A restart keeps what the scene drew (the first one goes straight into play, past the
         // mode or tutorial panel the entry showed, and may draw the game's own art first).
         for (int restart = 0; restart < 2; ++restart) {
-            const uint64_t before = SvgLoads();
+            const uint64_t before = MadeWhenDrawn();
             PanelMenu::appRun.isRestart = true;
             engine->LoadScene(g->sceneIndex);
             Step(kSettle);
-            if (restart == 1) EXPECT_EQ(SvgLoads(), before) << "a restart rasterises nothing new";
+            if (restart == 1) EXPECT_EQ(MadeWhenDrawn(), before) << "a restart rasterises nothing new";
         }
         BackToMenu();
     }
@@ -113,7 +116,7 @@ TEST_F(SceneEntryTest, PreparedArtTheSceneDoesNotDrawIsFreedOnceItHasSettled) {
     Step(3);
     const GameRecord& game = *GamesWithTiles().front();
     const glm::ivec2 odd{301, 203};  // a size nothing in the program draws at
-    engine->Plans().LearnArt(game.sceneIndex, kWindow, {PlannedArt{"shell/menu_bg.svg", 100.f, true, 0, odd, false}});
+    engine->Plans().LearnArt(game.sceneIndex, game.name, kWindow, {PlannedArt{"shell/menu_bg.svg", 100.f, true, 0, odd, false}});
     engine->PrepareScene(game.sceneIndex);
     EXPECT_EQ(backend.Device().LiveTexturesOfSize(odd), 1u);
     Step(10);
@@ -129,7 +132,7 @@ TEST_F(SceneEntryTest, TheShippedPlansCoverEveryListedSceneAtTheWindowsSize) {
     ScenePlans shipped;
     shipped.ReadShipped();
     for (const GameRecord* g : GamesWithTiles()) {
-        const ScenePlan* plan = shipped.Find(g->sceneIndex, kWindow);
+        const ScenePlan* plan = shipped.Find(g->sceneIndex, g->name, kWindow);
         ASSERT_NE(plan, nullptr) << g->name << ": run scripts/scene-plans";
         EXPECT_FALSE(plan->art.empty()) << g->name;
     }

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/physics3d/rigidbody3d.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_assets.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/shell/fake_services.h"
 #include "tests/support/headless.h"
@@ -270,6 +271,39 @@ TEST_F(DartsTest, AMissIsPutBackAtOnce) {
     EXPECT_FALSE(ScoreShown());
     EXPECT_EQ(dart->Transform().WorldPosition(), dart->SpawnPosition());
     EXPECT_EQ(engine->PendingInvokeCount(), 0u);
+}
+
+// The camera's close-up shows the board and its cabinet several size steps larger than the
+// throw's view: those textures are started when the scene starts, so the glide toward a stuck
+// dart rasterises neither (nor the steps on the way), and a restart keeps them.
+TEST_F(DartsTest, TheCloseUpDrawsTheBoardFromTexturesMadeWhenTheSceneStarts) {
+    backend.SetScreenSize({540, 960});
+    StartDarts();
+    const auto& loaded = backend.Device().svgLoaded;
+    auto boardLoads = [&](size_t from) {
+        size_t n = 0;
+        for (size_t i = from; i < loaded.size(); ++i)
+            n += loaded[i].find("dart_board") != std::string::npos || loaded[i].find("dart_cabinet") != std::string::npos;
+        return n;
+    };
+    EXPECT_GE(boardLoads(0), 4u) << "the throw's view and the close-up, board and cabinet";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first entry" : "after a restart");
+        Step(static_cast<int>(RenderAssets::kSceneSettleFrames) + 2);
+        const size_t before = loaded.size();
+        const glm::vec3 cameraStart = CameraPosition();
+        HitAt({0.5f, 1.5f});
+        Step(90);
+        EXPECT_GT(CameraPosition().z, cameraStart.z + 10.f) << "the close-up is on";
+        EXPECT_EQ(boardLoads(before), 0u) << "the glide made no texture of board or cabinet";
+        PanelMenu::appRun.isRestart = true;
+        engine->LoadScene(kScene);
+        Step();
+        dart = engine->FindComponent<DartArrow>();
+        ASSERT_NE(dart, nullptr);
+        if (round == 0) EXPECT_EQ(boardLoads(before), 0u) << "a restart keeps them";
+        dart->panelMenu->panelTutorial->SetActive(false);
+    }
 }
 
 }  // namespace

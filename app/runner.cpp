@@ -18,11 +18,14 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/memory_release.h"
+#include "platform/core/prefs.h"
 #include "platform/core/process_end.h"
+#include "platform/core/store_file.h"
 #include "platform/files/asset_files.h"
 #include "platform/files/data_folder.h"
 #include "platform/input/input_script.h"
 #include "platform/render/render_device.h"
+#include "platform/services/consent_store.h"
 #include "platform/web/web_page.h"
 
 namespace pel {
@@ -76,6 +79,13 @@ int RunApp(const AppOptions& o) {
     Log::OpenFile(dataDir);
     if (!dataWarning.empty()) Log::Error("{}", dataWarning);
     if (!AssetFolderProblem().empty()) Log::Error("assets not found: {}", AssetFolderProblem());
+    // The stores the first frame reads are opened on the worker pool while the window comes up;
+    // the engine and the services take them over when they open them.
+    Prefs::OpenAhead(dataDir);
+    ConsentStore::OpenAhead(dataDir);
+    struct DropUnused {
+        ~DropUnused() { StoreFile::DropOpenedAhead(); }
+    } dropUnused;  // a run that ends before its stores closes them here
 
     auto trace = std::make_unique<FrameTrace>();
     if (!o.frameTrace.empty()) {

@@ -43,6 +43,8 @@ void BindKey(sqlite3_stmt* st, std::string_view key) {
 
 Prefs::~Prefs() { Close(); }
 
+void Prefs::OpenAhead(const std::string& dir) { StoreFile::OpenAhead(dir, Schema()); }
+
 bool Prefs::Open(const std::string& dir) {
     Close();
     file_.Open(dir, Schema());

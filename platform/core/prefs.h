@@ -36,6 +36,9 @@ public:
     // Opens (or creates) `dir`/prefs.db. An empty dir keeps values in memory only. True when a
     // store (a file or, failing that, memory) is open.
     bool Open(const std::string& dir);
+    // Starts opening `dir`/prefs.db on the worker pool; the next Open of it takes that over
+    // (StoreFile::OpenAhead).
+    static void OpenAhead(const std::string& dir);
     // Tries the writes still kept in memory once more (waiting up to a second for a lock), names
     // any that are lost, and closes.
     void Close();

@@ -1,13 +1,17 @@
 #include "platform/core/store_file.h"
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include <sqlite3.h>
 
 #include "platform/core/clock.h"
 #include "platform/core/escape.h"
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 
 namespace pel {
 
@@ -17,6 +21,36 @@ namespace {
 
 // Opening may wait longer than a statement in play: it happens once, before the first frame.
 constexpr int kOpenWaitMs = 2000;
+
+// Files being opened ahead (StoreFile::OpenAhead), by path, until an Open takes them over.
+struct Ahead {
+    std::string file;
+    std::unique_ptr<StoreFile> store = std::make_unique<StoreFile>();
+    Job<void> opened;
+};
+std::mutex& AheadMutex() {
+    static std::mutex m;
+    return m;
+}
+// Never destroyed: a run that ends at once (process_end.h) leaves its files to the system.
+std::vector<std::unique_ptr<Ahead>>& AheadList() {
+    static auto* list = new std::vector<std::unique_ptr<Ahead>>;
+    return *list;
+}
+std::unique_ptr<Ahead> TakeAhead(const std::string& file) {
+    std::lock_guard<std::mutex> lock(AheadMutex());
+    auto& list = AheadList();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if ((*it)->file == file) {
+            std::unique_ptr<Ahead> a = std::move(*it);
+            list.erase(it);
+            return a;
+        }
+    return nullptr;
+}
+std::string StorePath(const std::string& dir, const StoreSchema& schema) {
+    return (fs::path(dir) / schema.fileName).string();
+}
 
 bool Exec(sqlite3* db, const std::string& sql) {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -125,7 +159,59 @@ void StoreFile::OpenMemory() {
     mode_ = TryOpen(path_, Access::Write, why) == SQLITE_OK ? Mode::Memory : Mode::Closed;
 }
 
+void StoreFile::OpenAhead(const std::string& dir, const StoreSchema& schema) {
+#ifndef __EMSCRIPTEN__
+    if (dir.empty()) return;
+    auto a = std::make_unique<Ahead>();
+    a->file = StorePath(dir, schema);
+    std::lock_guard<std::mutex> lock(AheadMutex());
+    for (const auto& other : AheadList())
+        if (other->file == a->file) return;
+    StoreFile* store = a->store.get();
+    a->opened = WorkerPool::Shared().Submit([store, dir, schema] { store->OpenNow(dir, schema); });
+    AheadList().push_back(std::move(a));
+#else
+    (void)dir;
+    (void)schema;
+#endif
+}
+
+void StoreFile::DropOpenedAhead() {
+    std::vector<std::unique_ptr<Ahead>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(AheadMutex());
+        dropped.swap(AheadList());
+    }
+    for (auto& a : dropped) a->opened.Wait();  // then the store closes with it
+}
+
+size_t StoreFile::OpenedAhead() {
+    std::lock_guard<std::mutex> lock(AheadMutex());
+    return AheadList().size();
+}
+
+void StoreFile::TakeOver(StoreFile& other) {
+    db_ = std::exchange(other.db_, nullptr);
+    statements_ = std::move(other.statements_);
+    other.statements_.clear();
+    schema_ = other.schema_;
+    mode_ = std::exchange(other.mode_, Mode::Closed);
+    path_ = std::move(other.path_);
+    uri_ = std::move(other.uri_);
+}
+
 void StoreFile::Open(const std::string& dir, const StoreSchema& schema) {
+    if (!dir.empty())
+        if (std::unique_ptr<Ahead> a = TakeAhead(StorePath(dir, schema))) {
+            a->opened.Wait();
+            Close();
+            TakeOver(*a->store);
+            return;
+        }
+    OpenNow(dir, schema);
+}
+
+void StoreFile::OpenNow(const std::string& dir, const StoreSchema& schema) {
     Close();
     schema_ = schema;
     if (dir.empty()) {
@@ -134,7 +220,7 @@ void StoreFile::Open(const std::string& dir, const StoreSchema& schema) {
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    const std::string file = (fs::path(dir) / schema_.fileName).string();
+    const std::string file = StorePath(dir, schema_);
     const std::string shown = EscapeControls(file);
     const std::string& what = schema_.what;
     std::string why;

@@ -46,9 +46,21 @@ public:
     StoreFile& operator=(const StoreFile&) = delete;
 
     // Opens `dir`/schema.fileName by the rules above; an empty dir keeps everything in memory.
-    // Always ends open (in memory at worst).
+    // Always ends open (in memory at worst). A file opened ahead (below) is taken over.
     void Open(const std::string& dir, const StoreSchema& schema);
     void Close();
+
+    // Starts opening `dir`/schema.fileName on the worker pool, by the same rules, while the
+    // program does something else (its window comes up). The next Open of that file in this
+    // process takes it over, waiting for it when it is not done, so the store finds and says
+    // exactly what an Open at that moment would have; only the time moved. A no-op for an empty
+    // dir, for a file already being opened ahead, and in the browser (its files are the page's
+    // thread's).
+    static void OpenAhead(const std::string& dir, const StoreSchema& schema);
+    // Closes what was opened ahead and not taken over (a run that ended before its stores).
+    static void DropOpenedAhead();
+    // How many files are open or being opened ahead, not taken over yet.
+    static size_t OpenedAhead();
 
     Mode GetMode() const { return mode_; }
     bool ReadOnly() const { return mode_ == Mode::ReadOnly; }
@@ -66,8 +78,11 @@ private:
     enum class Access { Write, ReadOnly, Immutable };
     // The SQLite result code of the failure, or SQLITE_OK; `why` says what went wrong.
     int TryOpen(const std::string& file, Access access, std::string& why);
+    void OpenNow(const std::string& dir, const StoreSchema& schema);
     void OpenMemory();
     void CloseDb();
+    // Takes `other`'s open file (and leaves it closed).
+    void TakeOver(StoreFile& other);
 
     sqlite3* db_ = nullptr;
     std::vector<sqlite3_stmt*> statements_;

@@ -33,6 +33,8 @@ const char* StateText(ConsentState s) { return s == ConsentState::Yes ? "yes" : 
 
 ConsentStore::~ConsentStore() { Close(); }
 
+void ConsentStore::OpenAhead(const std::string& dir) { StoreFile::OpenAhead(dir, Schema()); }
+
 void ConsentStore::Open(const std::string& dir) {
     Close();
     file_.Open(dir, Schema());

@@ -25,6 +25,9 @@ public:
 
     // Opens (or creates) `dir`/consent.db; an empty dir keeps answers in memory.
     void Open(const std::string& dir);
+    // Starts opening `dir`/consent.db on the worker pool; the next Open of it takes that over
+    // (StoreFile::OpenAhead).
+    static void OpenAhead(const std::string& dir);
     ConsentState Get(const std::string& section) const;
     void Set(const std::string& section, ConsentState state);
     const std::string& Path() const { return file_.Path(); }

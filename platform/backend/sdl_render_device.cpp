@@ -156,6 +156,13 @@ TextureHandle SdlRenderDevice::FromSurface(SDL_Surface* surface) {
     return handle;
 }
 
+TexelBox SdlRenderDevice::SolidOf(const uint8_t* rgba, int width, int height, int pitch, bool opaque) const {
+    // Only a picture covering a good part of a screen hides enough to be worth the look.
+    constexpr long long kLeastTexels = 256 * 256;
+    if (software_ || static_cast<long long>(width) * height < kLeastTexels) return TexelBox{};
+    return opaque ? TexelBox{0, 0, width, height} : SolidTexels(rgba, width, height, pitch);
+}
+
 TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0) return 0;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
@@ -172,6 +179,7 @@ TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const uint8_
     TextureHandle handle = Adopt(t, width, height);
     slots_[handle - 1].opaque = rgba && AllOpaque(rgba, static_cast<size_t>(width) * height);
     slots_[handle - 1].visible = rgba ? VisibleTexels(rgba, width, height, width * 4) : TexelBox{};
+    if (rgba) slots_[handle - 1].solid = SolidOf(rgba, width, height, width * 4, slots_[handle - 1].opaque);
     return handle;
 }
 
@@ -184,6 +192,7 @@ void SdlRenderDevice::UpdateTexture(TextureHandle texture, const uint8_t* rgba) 
     s->version = ++versionClock_;
     s->opaque = AllOpaque(rgba, static_cast<size_t>(s->width) * s->height);
     s->visible = VisibleTexels(rgba, s->width, s->height, s->width * 4);
+    s->solid = SolidOf(rgba, s->width, s->height, s->width * 4, s->opaque);
     Uint32 format = 0;
     SDL_QueryTexture(s->texture, &format, nullptr, nullptr, nullptr);
     if (format == SDL_PIXELFORMAT_ABGR8888) {
@@ -479,6 +488,7 @@ void SdlRenderDevice::Resolve(Slot& slot) {
             slot.height = probe.height;
             slot.opaque = AllOpaque(probe.rgba.data(), probe.rgba.size() / 4);
             slot.visible = VisibleTexels(probe.rgba.data(), probe.width, probe.height, probe.width * 4);
+            slot.solid = SolidOf(probe.rgba.data(), probe.width, probe.height, probe.width * 4, slot.opaque);
             slot.blending = true;
             return;
         }
@@ -503,6 +513,7 @@ void SdlRenderDevice::Resolve(Slot& slot) {
                                   slot.height);
             if (t) SDL_UpdateTexture(t, nullptr, pending->buffer.get(), slot.width * 4);
             else error = SDL_GetError();
+            if (t) slot.solid = SolidOf(pending->buffer.get(), slot.width, slot.height, slot.width * 4, opaque);
             pending->buffer.reset();
         }
     }
@@ -733,13 +744,78 @@ void SdlRenderDevice::FinishPictures() {
 
 void SdlRenderDevice::Replay(const DrawList& list, bool skipKept) {
     const std::vector<DrawCommand>& commands = list.Commands();
+    if (!skipHidden_ || software_ || !window_) {
+        ReplayRange(list, skipKept, 0, commands.size(), region_);
+        return;
+    }
+    unclipped_.resize(commands.size());
+    std::optional<ClipRect> clip;
     for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kind == DrawCommand::Kind::Clip) clip = commands[i].clip;
+        else if (commands[i].kind == DrawCommand::Kind::NoClip) clip.reset();
+        unclipped_[i] = !clip;
+    }
+    // Windowed, frames and the kept layer are drawn into textures of the target's size.
+    const std::optional<ClipRect> region = region_;
+    ReplayUncovered(list, skipKept, commands.size(), region.value_or(ClipRect{0, 0, targetSize_.x, targetSize_.y}), 3);
+    // What is drawn next in this frame is clipped as the list leaves it.
+    region_ = region;
+    ClipNow(clip);
+}
+
+void SdlRenderDevice::ReplayUncovered(const DrawList& list, bool skipKept, size_t end, ClipRect area, int depth) {
+    const std::vector<DrawCommand>& commands = list.Commands();
+    // The last picture that covers a good part of the area with opaque texels, drawn unclipped.
+    size_t cover = end;
+    ClipRect solid{0, 0, 0, 0};
+    const int64_t areaPixels = int64_t(area.width) * area.height;
+    for (size_t i = end; depth > 0 && i-- > 0;) {
+        const DrawCommand& c = commands[i];
+        if (c.kind != DrawCommand::Kind::Triangles || !unclipped_[i] || (skipKept && kept_.InLayer(i))) continue;
+        const Slot* s = Find(c.texture);
+        if (!s || !s->texture || s->repeat || s->solid.Empty()) continue;
+        ClipRect r;
+        if (!SolidPixels(list.Vertices(c), static_cast<int>(c.count), list.Indices(c), static_cast<int>(c.indexCount),
+                         {s->width, s->height}, s->solid, r))
+            continue;
+        const int x0 = std::max(r.x, area.x), y0 = std::max(r.y, area.y);
+        const int x1 = std::min(r.x + r.width, area.x + area.width), y1 = std::min(r.y + r.height, area.y + area.height);
+        if (x1 <= x0 || y1 <= y0 || 4 * int64_t(x1 - x0) * (y1 - y0) < areaPixels) continue;
+        cover = i;
+        solid = {x0, y0, x1 - x0, y1 - y0};
+        break;
+    }
+    if (cover == end) {
+        ReplayRange(list, skipKept, 0, end, std::optional<ClipRect>(area));
+        return;
+    }
+    ++covered_;
+    // What comes before it, only round what it covers: the strips below and above it, and beside.
+    const ClipRect around[4] = {
+        {area.x, area.y, area.width, solid.y - area.y},
+        {area.x, solid.y + solid.height, area.width, area.y + area.height - solid.y - solid.height},
+        {area.x, solid.y, solid.x - area.x, solid.height},
+        {solid.x + solid.width, solid.y, area.x + area.width - solid.x - solid.width, solid.height},
+    };
+    for (const ClipRect& box : around)
+        if (box.width > 0 && box.height > 0) ReplayUncovered(list, skipKept, cover, box, depth - 1);
+    ReplayRange(list, skipKept, cover, end, std::optional<ClipRect>(area));
+}
+
+void SdlRenderDevice::ReplayRange(const DrawList& list, bool skipKept, size_t first, size_t end,
+                                  std::optional<ClipRect> area) {
+    const std::vector<DrawCommand>& commands = list.Commands();
+    if (area) {
+        region_ = area;
+        ClipNow(std::nullopt);
+    }
+    for (size_t i = first; i < end; ++i) {
         const DrawCommand& c = commands[i];
         if (skipKept && kept_.InLayer(i)) continue;
-        if (region_ && (c.kind == DrawCommand::Kind::Triangles || c.kind == DrawCommand::Kind::Lines)) {
+        if (area && (c.kind == DrawCommand::Kind::Triangles || c.kind == DrawCommand::Kind::Lines)) {
             // Nothing of it inside the area being drawn (a pixel to spare for rounding).
             const glm::vec4 b = list.Bounds(c);
-            const ClipRect& r = *region_;
+            const ClipRect& r = *area;
             if (b.z < float(r.x) - 1.f || b.x > float(r.x + r.width) + 1.f || b.w < float(r.y) - 1.f ||
                 b.y > float(r.y + r.height) + 1.f)
                 continue;

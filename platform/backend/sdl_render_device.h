@@ -93,6 +93,11 @@ public:
     // Whether frames on GPU renderers copy their settled commands from a kept layer
     // (kept_layer.h; on by default, the same pixels either way).
     void KeepLayers(bool on) { keepLayers_ = on; }
+    // Whether what an opaque part of a later picture covers is left undrawn on GPU renderers
+    // (on by default; the same pixels either way).
+    void SkipHidden(bool on) { skipHidden_ = on; }
+    // Times commands were drawn only round what a later opaque picture covers.
+    uint64_t CoveredSkips() const { return covered_; }
 
     // The window lost what it showed (exposed, shown again, focus back): the next Present
     // shows the kept frame again even when it is unchanged.
@@ -117,6 +122,7 @@ private:
         bool opaque = false;   // every texel has alpha 255: drawn without blending when untinted
         bool blending = true;  // the blend mode last set on the texture
         TexelBox visible;      // the texels with any alpha (all of them until known)
+        TexelBox solid;        // opaque texels round the middle (large pictures on GPU renderers)
         uint64_t version = 0;  // unique per texture content: new on creation, update, wrap change
     };
     TextureHandle Adopt(SDL_Texture* texture, int width, int height);
@@ -144,6 +150,13 @@ private:
     bool DrawChangedArea();
     // Draws a list's commands (those of the frame not in the kept layer, when skipKept).
     void Replay(const DrawList& list, bool skipKept);
+    // Draws commands [0, end) inside `area`: where an upright picture drawn later covers pixels
+    // with opaque texels, what comes before it is drawn only round them (`depth` times over).
+    void ReplayUncovered(const DrawList& list, bool skipKept, size_t end, ClipRect area, int depth);
+    // Commands [first, end), inside `area` when there is one (else as the clip in force says).
+    void ReplayRange(const DrawList& list, bool skipKept, size_t first, size_t end, std::optional<ClipRect> area);
+    // The solid texels of a picture about to become a texture (large ones only).
+    TexelBox SolidOf(const uint8_t* rgba, int width, int height, int pitch, bool opaque) const;
     // At Present, on GPU renderers: whether this frame draws from the kept layer, the layer
     // drawn into its texture first when it changed.
     void PrepareKept();
@@ -221,6 +234,9 @@ private:
     SDL_Texture* keptTexture_ = nullptr;
     glm::ivec2 keptSize_{0};
     bool keepLayers_ = true;
+    bool skipHidden_ = true;
+    uint64_t covered_ = 0;
+    std::vector<char> unclipped_;  // per command of the list being drawn: no clip in force
     bool useKept_ = false;      // the frame being drawn copies the kept layer and skips its commands
     uint64_t keptDraws_ = 0;
     uint64_t keptFrames_ = 0;

@@ -37,6 +37,77 @@ TexelBox Join(const TexelBox& a, const TexelBox& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
+TexelBox SolidTexels(const uint8_t* rgba, int width, int height, int pitch) {
+    auto opaque = [&](int x, int y) { return rgba[static_cast<size_t>(y) * pitch + x * 4 + 3] == 255; };
+    if (width <= 0 || height <= 0 || !opaque(width / 2, height / 2)) return TexelBox{};
+    TexelBox b{width / 2, height / 2, width / 2 + 1, height / 2 + 1};
+    auto row = [&](int y) {
+        for (int x = b.x0; x < b.x1; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    auto column = [&](int x) {
+        for (int y = b.y0; y < b.y1; ++y)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    for (bool left = true, right = true, up = true, down = true; left || right || up || down;) {
+        if (left && (left = b.x0 > 0 && column(b.x0 - 1))) --b.x0;
+        if (right && (right = b.x1 < width && column(b.x1))) ++b.x1;
+        if (up && (up = b.y0 > 0 && row(b.y0 - 1))) --b.y0;
+        if (down && (down = b.y1 < height && row(b.y1))) ++b.y1;
+    }
+    return b;
+}
+
+bool SolidPixels(const Vertex* v, int vertexCount, const int* idx, int indexCount, glm::ivec2 size,
+                 const TexelBox& solid, ClipRect& out) {
+    if (vertexCount != 4 || indexCount != 6 || !idx || solid.Empty()) return false;
+    if (idx[0] != idx[3] || idx[2] != idx[4]) return false;
+    for (int k = 0; k < 4; ++k)
+        if (v[k].color.a < 1.f || v[k].color != v[0].color) return false;
+    glm::vec2 lo = v[0].position, hi = lo, uvLo = v[0].uv, uvHi = uvLo;
+    for (int k = 1; k < 4; ++k) {
+        lo = glm::min(lo, v[k].position), hi = glm::max(hi, v[k].position);
+        uvLo = glm::min(uvLo, v[k].uv), uvHi = glm::max(uvHi, v[k].uv);
+    }
+    if (hi.x - lo.x < 1.f || hi.y - lo.y < 1.f || uvHi.x <= uvLo.x || uvHi.y <= uvLo.y) return false;
+    // Upright: each corner at a corner of the box, its texture coordinates at the matching corner
+    // of theirs (either way round along each axis, the same for all four).
+    int flipU = -1, flipV = -1;
+    for (int k = 0; k < 4; ++k) {
+        const bool right = std::abs(v[k].position.x - hi.x) < 1e-3f, left = std::abs(v[k].position.x - lo.x) < 1e-3f;
+        const bool top = std::abs(v[k].position.y - hi.y) < 1e-3f, bottom = std::abs(v[k].position.y - lo.y) < 1e-3f;
+        const bool uHi = std::abs(v[k].uv.x - uvHi.x) < 1e-6f, uLo = std::abs(v[k].uv.x - uvLo.x) < 1e-6f;
+        const bool vHi = std::abs(v[k].uv.y - uvHi.y) < 1e-6f, vLo = std::abs(v[k].uv.y - uvLo.y) < 1e-6f;
+        if (!(right || left) || !(top || bottom) || !(uHi || uLo) || !(vHi || vLo)) return false;
+        const int fu = (right == uHi) ? 0 : 1, fv = (top == vLo) ? 0 : 1;  // v runs down the picture
+        if ((flipU >= 0 && flipU != fu) || (flipV >= 0 && flipV != fv)) return false;
+        flipU = fu, flipV = fv;
+    }
+    // The solid texels one in from each side, as texture coordinates, then as pixels.
+    const glm::vec2 texels(size);
+    const glm::vec2 sLo = glm::max(glm::vec2(solid.x0 + 1, solid.y0 + 1) / texels, uvLo);
+    const glm::vec2 sHi = glm::min(glm::vec2(solid.x1 - 1, solid.y1 - 1) / texels, uvHi);
+    if (sHi.x <= sLo.x || sHi.y <= sLo.y) return false;
+    auto across = [&](float u, bool flip) {  // texture coordinate -> x
+        const float t = (u - uvLo.x) / (uvHi.x - uvLo.x);
+        return flip ? hi.x - t * (hi.x - lo.x) : lo.x + t * (hi.x - lo.x);
+    };
+    auto up = [&](float w, bool flip) {  // texture coordinate -> y (v = 0 at the top unflipped)
+        const float t = (w - uvLo.y) / (uvHi.y - uvLo.y);
+        return flip ? lo.y + t * (hi.y - lo.y) : hi.y - t * (hi.y - lo.y);
+    };
+    const float xa = across(sLo.x, flipU == 1), xb = across(sHi.x, flipU == 1);
+    const float ya = up(sLo.y, flipV == 1), yb = up(sHi.y, flipV == 1);
+    // Pixels whose centres lie inside.
+    const int x0 = static_cast<int>(std::ceil(std::min(xa, xb))), x1 = static_cast<int>(std::floor(std::max(xa, xb)));
+    const int y0 = static_cast<int>(std::ceil(std::min(ya, yb))), y1 = static_cast<int>(std::floor(std::max(ya, yb)));
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 namespace {
 
 // One quad: whether it is a parallelogram whose texture coordinates run along its edges, and

@@ -25,6 +25,20 @@ TexelBox VisibleTexels(const uint8_t* rgba, int width, int height, int pitch);
 // Both boxes' texels (for a picture made in bands).
 TexelBox Join(const TexelBox& a, const TexelBox& b);
 
+// A rectangle of the picture whose texels are all opaque (alpha 255), grown from its middle
+// texel a row or a column at a time while the new one is all opaque: the whole picture when
+// every texel is opaque, most of a card with round corners, the square inside a disc. Empty when
+// the middle texel is not opaque.
+TexelBox SolidTexels(const uint8_t* rgba, int width, int height, int pitch);
+
+// The pixels an upright quad (four vertices, indices a, b, c, a, c, d; mirrored or not) covers
+// with opaque texels of its picture whatever lies under it: those whose centres sample only
+// `solid` texels, one texel in from its edges for linear filtering. From the bottom-left, in
+// whole pixels; false when the quad is not upright, its colour is not one opaque colour, or no
+// pixel qualifies.
+bool SolidPixels(const Vertex* vertices, int vertexCount, const int* indices, int indexCount, glm::ivec2 size,
+                 const TexelBox& solid, ClipRect& out);
+
 // Quads (indices a, b, c, a, c, d over four vertices of their own, as sprites draw) of a picture
 // `size` texels large whose visible texels are `visible`: each quad that is a parallelogram with
 // one colour and texture coordinates along its edges is cut to the visible texels, into

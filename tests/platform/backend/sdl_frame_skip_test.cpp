@@ -449,6 +449,80 @@ TEST(FrameSkipWindow, AKeptLayerGivesTheSamePixelsAndIsDrawnAgainWhenATextureUnd
     for (size_t i = 0; i < kept.frames.size(); ++i) EXPECT_TRUE(kept.frames[i] == asTheyCome.frames[i]) << "frame " << i;
 }
 
+// Pictures with opaque middles (a card with round corners, a disc) over a backdrop and a veil,
+// moving, mirrored and scaled: what they cover is drawn only round them, the same pixels as
+// drawing everything under them, frame by frame and changed box by changed box.
+struct CoveredRun {
+    std::vector<std::vector<uint8_t>> frames;
+    uint64_t skips = 0;
+};
+
+CoveredRun RunCovered(bool skip) {
+    CoveredRun run;
+    auto backend = GpuWindow(200, 100);
+    if (!backend) return run;
+    SdlRenderDevice& dev = backend->Device();
+    dev.SkipHidden(skip);
+    dev.KeepLayers(false);
+    const int n = 256;  // large enough to be looked at for an opaque middle
+    std::vector<uint8_t> ground, card(n * n * 4), disc(n * n * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ground.insert(ground.end(), {uint8_t(x * 16), uint8_t(y * 16), 90, 255});
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int cx = std::min(x, n - 1 - x), cy = std::min(y, n - 1 - y);
+            const bool corner = cx < 20 && cy < 20 && (20 - cx) * (20 - cx) + (20 - cy) * (20 - cy) > 400;
+            uint8_t* c = &card[(y * n + x) * 4];
+            c[0] = uint8_t(x), c[1] = uint8_t(y), c[2] = 140, c[3] = corner ? 0 : 255;
+            const float dx = x - n / 2 + 0.5f, dy = y - n / 2 + 0.5f, r = std::sqrt(dx * dx + dy * dy);
+            uint8_t* d = &disc[(y * n + x) * 4];
+            d[0] = 230, d[1] = uint8_t((x * 7) ^ y), d[2] = uint8_t(y), d[3] = uint8_t(std::clamp((n / 2 - r) * 60.f, 0.f, 255.f));
+        }
+    const TextureHandle a = dev.CreateTexture(16, 16, ground.data());
+    const TextureHandle b = dev.CreateTexture(n, n, card.data());
+    const TextureHandle c = dev.CreateTexture(n, n, disc.data());
+    Painter p(dev);
+    for (int frame = 0; frame < 10; ++frame) {
+        dev.BeginFrame({0.2f, 0.3f, 0.4f, 1.f});
+        p.Quad(a, {0, 0}, {200, 100}, {1, 1, 1, 1});
+        p.Quad(0, {0, 0}, {200, 100}, {0.9f, 0.2f, 0.1f, 0.35f});
+        const float grow = 2.3f * static_cast<float>(frame);
+        p.Quad(b, {10.3f - grow, 4.6f - grow}, {170.2f + grow, 97.1f + grow}, {1, 1, 1, 1});
+        if (frame % 3 == 1) {  // mirrored now and then
+            const Vertex v[4] = {{{40.5f, 10}, {1, 1, 1, 1}, {1, 1}}, {{150, 10}, {1, 1, 1, 1}, {0, 1}},
+                                 {{150, 90.5f}, {1, 1, 1, 1}, {0, 0}}, {{40.5f, 90.5f}, {1, 1, 1, 1}, {1, 0}}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            dev.DrawTriangles(c, v, 4, idx, 6);
+        } else {
+            p.Quad(c, {40.f + frame, 5.f}, {140.f + frame, 95.f}, {1, 1, 1, 1});
+        }
+        const float x = 60.f + 3.7f * static_cast<float>(frame);
+        p.Quad(0, {x, 40.5f}, {x + 9.f, 52.5f}, {0.1f, 0.9f, 0.2f, 0.7f});  // a dart on top
+        dev.Present();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(dev.ReadPixels(px, w, h));
+        run.frames.push_back(std::move(px));
+    }
+    run.skips = dev.CoveredSkips();
+    return run;
+}
+
+TEST(FrameSkipWindow, WhatAnOpaquePictureCoversIsNotDrawnAndThePixelsAreTheSame) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    LeakChecksOff leaks;
+    Log::SetStderr(false);
+    const CoveredRun skipped = RunCovered(true);
+    const CoveredRun drawn = RunCovered(false);
+    Log::SetStderr(true);
+    if (skipped.frames.empty()) GTEST_SKIP() << "no GPU renderer on this display";
+    EXPECT_EQ(drawn.skips, 0u);
+    EXPECT_GE(skipped.skips, 10u) << "the card and the disc cover what is under them in every frame";
+    ASSERT_EQ(skipped.frames.size(), drawn.frames.size());
+    for (size_t i = 0; i < drawn.frames.size(); ++i) EXPECT_TRUE(skipped.frames[i] == drawn.frames[i]) << "frame " << i;
+}
+
 // A sprite whose picture is mostly clear border, moving over layers, turned and mirrored as
 // it goes: its quads cut to the visible texels draw the same pixels as the whole quads (to a
 // level of rounding).

@@ -116,5 +116,53 @@ TEST(QuadTrim, ANothingVisiblePictureShrinksItsQuadsToAPoint) {
     for (int k = 4; k < 8; ++k) EXPECT_EQ(out[k].position, glm::vec2(20, 0));
 }
 
+TEST(QuadTrim, FindsTheOpaqueMiddleAndThePixelsItCovers) {
+    // A 20 x 10 picture, half clear at the edges, opaque in columns 4..15 and rows 2..7.
+    std::vector<uint8_t> px(20 * 10 * 4, 0);
+    for (int y = 2; y < 8; ++y)
+        for (int x = 4; x < 16; ++x) px[(y * 20 + x) * 4 + 3] = 255;
+    px[(2 * 20 + 4) * 4 + 3] = 254;  // one corner texel not quite
+    const TexelBox solid = SolidTexels(px.data(), 20, 10, 80);
+    EXPECT_GE(solid.x1 - solid.x0, 11);
+    EXPECT_GE(solid.x0, 4);
+    EXPECT_LE(solid.x1, 16);
+    EXPECT_GE(solid.y0, 2);
+    EXPECT_LE(solid.y1, 8);
+    EXPECT_FALSE(solid.x0 == 4 && solid.y0 == 2) << "the texel that is not quite opaque stays out";
+    px[(5 * 20 + 10) * 4 + 3] = 0;  // the middle clear: nothing to go on
+    EXPECT_TRUE(SolidTexels(px.data(), 20, 10, 80).Empty());
+
+    // Drawn at 5 pixels a texel, upright: the solid texels 6..14 x 3..7 one in from each side
+    // (7..13 x 4..6) land on pixels 35..65 and, counted from the bottom (rows 4..6 of 10, v down),
+    // 20..30 from a quad at 0..100 x 0..50.
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const TexelBox box{6, 3, 14, 7};
+    ClipRect r;
+    const Vertex up[4] = {V({0, 0}, {0, 1}, {1, 1, 1, 1}), V({100, 0}, {1, 1}, {1, 1, 1, 1}),
+                          V({100, 50}, {1, 0}, {1, 1, 1, 1}), V({0, 50}, {0, 0}, {1, 1, 1, 1})};
+    ASSERT_TRUE(SolidPixels(up, 4, idx, 6, {20, 10}, box, r));
+    EXPECT_EQ(r, (ClipRect{35, 20, 30, 10}));
+    const Vertex mirrored[4] = {V({0, 0}, {1, 1}, {1, 1, 1, 1}), V({100, 0}, {0, 1}, {1, 1, 1, 1}),
+                                V({100, 50}, {0, 0}, {1, 1, 1, 1}), V({0, 50}, {1, 0}, {1, 1, 1, 1})};
+    ASSERT_TRUE(SolidPixels(mirrored, 4, idx, 6, {20, 10}, box, r));
+    EXPECT_EQ(r, (ClipRect{35, 20, 30, 10})) << "a symmetric box lands the same mirrored";
+    // Off the middle, mirrored or not (an edge that falls on a pixel border within rounding may
+    // lose that column: whole pixels inside only).
+    auto within = [](const ClipRect& got, int x0, int x1) {
+        return got.x >= x0 && got.x <= x0 + 1 && got.x + got.width <= x1 && got.x + got.width >= x1 - 1 && got.y == 20 &&
+               got.height == 10;
+    };
+    ASSERT_TRUE(SolidPixels(up, 4, idx, 6, {20, 10}, TexelBox{2, 3, 14, 7}, r));
+    EXPECT_TRUE(within(r, 15, 65)) << r.x << " " << r.width;
+    ASSERT_TRUE(SolidPixels(mirrored, 4, idx, 6, {20, 10}, TexelBox{2, 3, 14, 7}, r));
+    EXPECT_TRUE(within(r, 35, 85)) << r.x << " " << r.width;
+    Vertex faded[4] = {up[0], up[1], up[2], up[3]};
+    for (Vertex& v : faded) v.color.a = 0.9f;
+    EXPECT_FALSE(SolidPixels(faded, 4, idx, 6, {20, 10}, box, r)) << "a see-through tint covers nothing";
+    const Vertex turned[4] = {V({0, 0}, {0, 0}, {1, 1, 1, 1}), V({50, 0}, {0, 1}, {1, 1, 1, 1}),
+                              V({50, 100}, {1, 1}, {1, 1, 1, 1}), V({0, 100}, {1, 0}, {1, 1, 1, 1})};
+    EXPECT_FALSE(SolidPixels(turned, 4, idx, 6, {20, 10}, box, r)) << "turned a quarter";
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -1050,14 +1050,19 @@ void SdlRenderDevice::DrawTriangles(TextureHandle texture, const Vertex* vertice
         return;
     }
     // On GPU renderers a picture's clear border is left out of its quads (quad_trim.h): the same
-    // pixels, fewer of them shaded, and a moving sprite's changed area is its shape's. SDL's
-    // software renderer rounds a quad's corners its own way, so it draws them as they come.
-    if (trimBorders_ && s && s->texture && !software_ && !s->repeat && !s->opaque &&
-        !(s->visible == TexelBox{0, 0, s->width, s->height}) &&
-        TrimQuads(vertices, vertexCount, indices, indexCount, {s->width, s->height}, s->visible, trimmed_))
+    // pixels, fewer of them shaded, and a moving sprite's changed area is its shape's. A picture
+    // still being made is cut when it is drawn (cutting again what is cut changes nothing, so
+    // the quads drawn do not depend on when the picture was finished).
+    if (Trims(s) && TrimQuads(vertices, vertexCount, indices, indexCount, {s->width, s->height}, s->visible, trimmed_))
         vertices = trimmed_.data();
     frame_.AddTriangles(s ? texture : 0, s ? s->version : 0, vertices, vertexCount, indices, indexCount);
     if (immediate_) TrianglesNow(s, vertices, vertexCount, indices, indexCount);
+}
+
+bool SdlRenderDevice::Trims(const Slot* s) const {
+    // SDL's software renderer rounds a quad's corners its own way: it draws them as they come.
+    return trimBorders_ && s && s->texture && !software_ && !s->repeat && !s->opaque &&
+           !(s->visible == TexelBox{0, 0, s->width, s->height});
 }
 
 void SdlRenderDevice::TrianglesNow(Slot* s, const Vertex* vertices, int vertexCount, const int* indices,
@@ -1065,6 +1070,8 @@ void SdlRenderDevice::TrianglesNow(Slot* s, const Vertex* vertices, int vertexCo
     if (clipEmpty_) return;
     if (s && s->pending) Resolve(*s);
     if (s && !s->texture) return;  // a picture that could not be made
+    if (Trims(s) && TrimQuads(vertices, vertexCount, indices, indexCount, {s->width, s->height}, s->visible, drawTrimmed_))
+        vertices = drawTrimmed_.data();
     if (s && s->repeat) {
         split_.clear();
         if (indices && indexCount > 0) {

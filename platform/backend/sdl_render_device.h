@@ -211,6 +211,9 @@ private:
     std::vector<Vertex> tileVertices_;
     std::vector<int> tileIndices_;
     std::vector<Vertex> trimmed_;           // quads cut to their picture's visible texels
+    std::vector<Vertex> drawTrimmed_;       // the same, when drawn
+    // Whether a texture's quads are cut to its visible texels.
+    bool Trims(const Slot* s) const;
     bool trimBorders_ = true;
     std::vector<Vertex> lineQuads_;
     std::vector<int> lineIndices_;

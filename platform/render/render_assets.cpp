@@ -137,7 +137,6 @@ void RenderAssets::BeginFrame(RenderDevice& device) {
     ++frame_;
     UpdateOutput(device);
     if (severalSteps_) FreeReplacedSteps(device);
-    if (svgBytes_ > budget_) KeepUnderBudget(device);
     if (provisional_) SettleProvisional(device);
     if (loadPending_ && frame_ > loadFrame_ + kSceneSettleFrames) {
         // The new scene has drawn its first frames: what it did not draw since the load is
@@ -152,6 +151,10 @@ void RenderAssets::BeginFrame(RenderDevice& device) {
         loadPending_ = false;
         if (svgBytes_ != before) ReturnFreeMemory();
     }
+}
+
+void RenderAssets::EndFrame(RenderDevice& device) {
+    if (svgBytes_ > budget_) KeepUnderBudget(device);
 }
 
 void RenderAssets::SettleProvisional(RenderDevice& device) {

@@ -10,7 +10,7 @@
 // - a step that another step of the same art has replaced for a few drawn frames is freed
 //   (a sprite growing or shrinking keeps one or two textures, not every step it went through);
 // - the bytes of SVG textures are held under a budget of a few screens: past it the least
-//   recently drawn go first;
+//   recently drawn go first, at the end of a frame, of those the frame did not draw;
 // - after a scene load, the textures the new scene did not draw in its first frames go.
 // A texture drawn in the current frame is never freed before the frame ends (the draw batch
 // may still hold it).
@@ -67,6 +67,10 @@ public:
     // Starts a drawn frame: frees replaced size steps, the art of the scene left behind once
     // the new one has drawn a few frames, and reads the output size for the size cap.
     void BeginFrame(RenderDevice& device);
+    // Ends a drawn frame, once everything in it is drawn: past the budget, the least recently
+    // drawn of the textures this frame did not draw go. A frame whose own pictures are past
+    // the budget keeps them all (freeing one would only make it again in the next frame).
+    void EndFrame(RenderDevice& device);
 
     // The texture to draw `sprite` with when it covers `screenPixels` on the output; 0 when
     // it cannot be made.

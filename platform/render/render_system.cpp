@@ -142,7 +142,11 @@ void RenderSystem::Render() {
 }
 
 void PresentSystem::Render() {
-    if (RenderDevice* d = engine_.GetBackend().Renderer()) d->Present();
+    RenderDevice* d = engine_.GetBackend().Renderer();
+    if (!d) return;
+    d->Present();
+    // Every system has drawn: the pictures this frame did not draw may go.
+    if (RenderSystem* r = engine_.FindSystem<RenderSystem>()) r->Assets().EndFrame(*d);
 }
 
 }  // namespace pel

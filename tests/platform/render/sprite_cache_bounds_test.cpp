@@ -147,6 +147,39 @@ TEST_F(SpriteCacheBounds, PastTheBudgetTheLeastRecentlyDrawnGoButNeverOneDrawnTh
     EXPECT_LE(Device().LiveTextures(), 2u);
 }
 
+TEST_F(SpriteCacheBounds, AFrameWhosePicturesArePastTheBudgetKeepsThemInsteadOfMakingOneEveryFrame) {
+    // Three large sprites (16 MB each) drawn in every frame, together past the budget of four
+    // screens: each is made once, and the next frames draw them as they are.
+    Start([](SceneBuilder& s) {
+        AddCamera2D(s);
+        for (int i = 0; i < 3; ++i)
+            s.Create("Big" + std::to_string(i)).Add<SpriteRenderer>([i](SpriteRenderer& r) {
+                r.sprite = Sprite::Load(r.GetEngine(), "gallery/badge.svg", 100.f + float(i));
+                r.size = {10.f, 10.f};
+            });
+    });
+    Frame();
+    RenderAssets& assets = Render().Assets();
+    ASSERT_GT(assets.SvgBytes(), assets.BudgetBytes());
+    const uint64_t made = Device().TexturesCreated();
+    const size_t three = assets.SvgBytes();
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame();
+        ExpectDrawnTexturesAlive();
+    }
+    EXPECT_EQ(Device().TexturesCreated(), made) << "no picture made again";
+    // One of them hidden: it goes at the end of that frame; the two drawn stay, past the
+    // budget as they are. A second hidden: the last one alone is under it.
+    Find("Big1").SetActive(false);
+    Frame();
+    EXPECT_EQ(Device().LiveTextures(), 2u);
+    EXPECT_EQ(assets.SvgBytes(), three / 3 * 2);
+    Find("Big2").SetActive(false);
+    Frame();
+    EXPECT_EQ(Device().LiveTextures(), 1u);
+    EXPECT_LE(assets.SvgBytes(), assets.BudgetBytes());
+}
+
 TEST_F(SpriteCacheBounds, TheArtOfASceneLeftBehindGoesOnceTheNextSceneIsIn) {
     auto withStar = [](SceneBuilder& s) {
         AddCamera2D(s);

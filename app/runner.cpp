@@ -21,6 +21,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/process_end.h"
 #include "platform/core/store_file.h"
+#include "platform/core/worker_pool.h"
 #include "platform/files/asset_files.h"
 #include "platform/files/data_folder.h"
 #include "platform/input/input_script.h"
@@ -144,10 +145,12 @@ int RunApp(const AppOptions& o) {
         engine.SetDrawThisFrame(!run->backend->Headless() || o.quitAfterFirstFrame ||
                                 (last && !o.screenshot.empty()));
         const auto workStart = FrameTrace::Clock::now();
+        // A job still out may hand this frame's successors a result (art, a sound).
+        const bool jobsOut = WorkerPool::Shared().Busy();
         engine.RunFrame();
         if (const RenderDevice* device = run->backend->Renderer()) {
             const uint64_t presented = device->FramesPresented();
-            run->idle.AfterFrame(presented != run->presented);
+            run->idle.AfterFrame(presented != run->presented, !jobsOut && !engine.TicksReadClocks());
             run->presented = presented;
             if (run->trace->IsOpen())
                 run->trace->AfterFrame(engine.FrameIndex(), engine.ActiveSceneName(), workStart, presented);
@@ -172,7 +175,11 @@ int RunApp(const AppOptions& o) {
     // A still screen waits for the player (app/idle_wait.h) in runs a player drives: windowed,
     // in real time, with no frame count or input script that counts frames.
     if (!o.headless && o.fixedDt <= 0.0 && o.frames < 0 && o.inputFile.empty())
-        loop.idle = [run] { return run->idle.Seconds(*run->engine); };
+        loop.idle = [run] {
+            const double seconds = run->idle.Seconds(*run->engine);
+            if (seconds > 0.0 && run->idle.QuietWait(*run->engine)) run->engine->CountIdleSpanNextFrame();
+            return seconds;
+        };
     loop.done = [run] {
         const AppOptions& o = run->options;
         if (!o.screenshot.empty() && !SaveScreenshot(*run->engine, o.screenshot)) run->status = 1;

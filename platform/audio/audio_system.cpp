@@ -125,6 +125,21 @@ void AudioSystem::AfterFrameTick() {
     PushVolumes();
 }
 
+double AudioSystem::SecondsUntilDue() const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const float scale = engine_.GetTime().TimeScale();
+    if (engine_.InBackground() || scale <= 0.f) return kNever;  // sources stand still too
+    double due = kNever;
+    for (const Entry& e : entries_) {
+        const AudioSource* s = e.source.Get();
+        if (!s || !s->IsActiveAndEnabled()) return 0.0;  // stopped in the next frame
+        if (s->state_ != AudioSource::State::Playing || s->loop || !s->clip || s->pitch <= 0.f) continue;
+        const double left = (s->clip->LengthSeconds() - s->time_) / s->pitch / scale;
+        due = std::min(due, std::max(0.0, left));
+    }
+    return due;
+}
+
 void AudioSystem::BackgroundChange(bool background) { device_->SetHeld(background); }
 
 void AudioSystem::SystemTick(double) { device_->Update(); }

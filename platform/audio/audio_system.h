@@ -9,6 +9,7 @@
 // volume scales everything. While the app is in the background (or an advert holds it) every
 // device voice is held and resumes when it comes back.
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     void AfterSceneLoad() override;
     // Queues the plan's sounds on the worker pool.
     void PrepareScene(int index, const ScenePlan& plan) override;
+    // Real seconds until the first playing sound that does not loop comes to its end.
+    double SecondsUntilDue() const override;
 
 private:
     friend class AudioSource;

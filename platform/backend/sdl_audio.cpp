@@ -73,6 +73,14 @@ struct Ramp {
     std::atomic<bool> silent{true};   // the gain and its target are 0
 };
 
+// As std::lround, halves away from zero, for a sample times a gain of at most 1, without a call
+// into the maths library per sample: the part below the point is exact in floats.
+inline int16_t RoundedSample(float x) {
+    const int whole = static_cast<int>(x);
+    const float rest = x - static_cast<float>(whole);
+    return static_cast<int16_t>(whole + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0));
+}
+
 void RampEffect(int, void* stream, int len, void* udata) {
     Ramp& r = *static_cast<Ramp*>(udata);
     auto* s = static_cast<int16_t*>(stream);
@@ -83,11 +91,16 @@ void RampEffect(int, void* stream, int len, void* udata) {
         r.silent.store(false, std::memory_order_release);
         return;
     }
-    for (int i = 0; i < frames; ++i) {
-        if (g < target) g = std::min(target, g + kRampStep);
-        else if (g > target) g = std::max(target, g - kRampStep);
-        s[2 * i] = static_cast<int16_t>(std::lround(static_cast<float>(s[2 * i]) * g));
-        s[2 * i + 1] = static_cast<int16_t>(std::lround(static_cast<float>(s[2 * i + 1]) * g));
+    if (g == target) {
+        // A steady gain (music at its volume): the same product per sample, with no ramp step.
+        for (int i = 0; i < 2 * frames; ++i) s[i] = RoundedSample(static_cast<float>(s[i]) * g);
+    } else {
+        for (int i = 0; i < frames; ++i) {
+            if (g < target) g = std::min(target, g + kRampStep);
+            else if (g > target) g = std::max(target, g - kRampStep);
+            s[2 * i] = RoundedSample(static_cast<float>(s[2 * i]) * g);
+            s[2 * i + 1] = RoundedSample(static_cast<float>(s[2 * i + 1]) * g);
+        }
     }
     r.gain.store(g, std::memory_order_relaxed);
     r.silent.store(g == 0.f && target == 0.f, std::memory_order_release);

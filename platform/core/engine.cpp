@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -449,14 +450,17 @@ void Engine::DoSceneLoad(int index) {
 
 double Engine::SecondsUntilDue() const {
     if (pendingScene_ >= 0 || loadGuardPending_ || !dying_.empty() || !dyingComponents_.empty()) return 0.0;
+    // Preference writes held back are tried again on their own clock, held game or not.
+    double due = prefs_.SecondsUntilRetry();
+    for (EngineSystem* s : systemOrder_) due = std::min(due, std::max(0.0, s->SecondsUntilDue()));
+    // A held game runs no starts and no ticks (a scene loaded under an advert starts after it).
+    if (InBackground()) return due;
     // Starts waiting for their entity to be switched on are not work.
     for (const Component* c : startQueue_)
         if (c->Alive() && c->IsActiveAndEnabled()) return 0.0;
-    double due = std::numeric_limits<double>::infinity();
-    for (EngineSystem* s : systemOrder_) due = std::min(due, std::max(0.0, s->SecondsUntilDue()));
-    // Game time stands still while the game is held or its time scale is 0.
+    // Game time stands still while its time scale is 0.
     const float scale = time_.TimeScale();
-    if (InBackground() || scale <= 0.f) return due;
+    if (scale <= 0.f) return due;
     const double now = time_.GameClock();
     double game = std::numeric_limits<double>::infinity();
     for (const RunningRoutine& r : routines_) {
@@ -628,15 +632,40 @@ void Engine::PollInput() {
     if (InBackground()) input_.TakeAll();
 }
 
+namespace {
+
+// Reads of the clocks and draws of random numbers, to tell whether the code between two marks
+// used any (Engine::TicksReadClocks).
+struct ClockMark {
+    uint64_t game, real, draws;
+    explicit ClockMark(const Time& t, const Random& r)
+        : game(t.GameClockReads()), real(t.RealClockReads()), draws(r.Draws()) {}
+    bool ReadSince(const Time& t, const Random& r) const {
+        return t.RealClockReads() != real || r.Draws() != draws ||
+               (t.TimeScale() > 0.f && t.GameClockReads() != game);
+    }
+};
+
+}  // namespace
+
+bool Engine::MayWaitLong() const {
+    if (InBackground() || time_.TimeScale() <= 0.f) return true;
+    for (const EngineSystem* s : systemOrder_)
+        if (s->StepsWithGameTime()) return false;
+    return true;
+}
+
 void Engine::RunPhysics() {
     int steps = time_.TakePhysicsSteps();
     for (int s = 0; s < steps; ++s) {
         RunPendingStarts();
         time_.SetInPhysics(true);
+        const ClockMark mark(time_, random_);
         for (size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
             if (c->started_ && c->IsActiveAndEnabled()) c->PhysicsTick();
         }
+        if (mark.ReadSince(time_, random_)) ticksReadClocks_ = true;
         ForEachSystem([&](EngineSystem& sys) { sys.PhysicsStep(Time::kPhysicsStep); });
         time_.SetInPhysics(false);
         ForEachSystem([&](EngineSystem& sys) { sys.DeliverPhysicsEvents(); });
@@ -658,6 +687,8 @@ void Engine::RunFrame() {
         lastSeconds_ = now;
         time_.AdvanceRealTime(realDt);
     }
+    ticksReadClocks_ = false;
+    const bool afterIdle = std::exchange(idleSpanNext_, false);
     if (InBackground()) heldFrames_ = true;
     PollInput();
     ForEachSystem([&](EngineSystem& s) { s.SystemTick(realDt); });
@@ -671,6 +702,11 @@ void Engine::RunFrame() {
         if (heldFrames_) {
             heldFrames_ = false;
             gameDt = std::min(gameDt, ResumeFrameCap());
+        } else if (afterIdle && gameDt > ResumeFrameCap()) {
+            // Nothing ticked on time while the loop waited: the span goes by on the game clock
+            // and this frame counts one frame's time.
+            time_.PassIdle(gameDt - ResumeFrameCap());
+            gameDt = ResumeFrameCap();
         }
         time_.BeginFrame(gameDt);
         ForEachSystem([&](EngineSystem& s) { s.AfterInput(); });
@@ -679,10 +715,12 @@ void Engine::RunFrame() {
         RunPhysics();
         // (5) FrameTick, then AfterFrameTick.
         RunPendingStarts();
+        ClockMark mark(time_, random_);
         for (size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
             if (c->started_ && c->IsActiveAndEnabled()) c->FrameTick();
         }
+        if (mark.ReadSince(time_, random_)) ticksReadClocks_ = true;
         ForEachSystem([&](EngineSystem& s) { s.AfterFrameTick(); });
         // (6) Delayed calls, routines and delayed destructions, on game time.
         if (time_.FrameTime() > 0.f) RunInvokesAndRoutines();
@@ -705,10 +743,12 @@ void Engine::RunFrame() {
             }
         }
         // (7) LateTick, then AfterLateTick.
+        mark = ClockMark(time_, random_);
         for (size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
             if (c->started_ && c->IsActiveAndEnabled()) c->LateTick();
         }
+        if (mark.ReadSince(time_, random_)) ticksReadClocks_ = true;
         ForEachSystem([&](EngineSystem& s) { s.AfterLateTick(); });
     }
     // (8) Destructions take effect, then a requested scene load.
@@ -720,8 +760,11 @@ void Engine::RunFrame() {
         loadGuardPending_ = true;
     }
     // (9) Drawing, on frames that are drawn.
-    if (drawThisFrame_)
+    if (drawThisFrame_) {
+        const ClockMark mark(time_, random_);
         ForEachSystem([&](EngineSystem& s) { s.Render(); });
+        if (mark.ReadSince(time_, random_)) ticksReadClocks_ = true;
+    }
     // Preference writes that another program's lock or a full disk held back.
     prefs_.RetryPending();
 }

@@ -61,6 +61,9 @@ public:
     // answer falling due, a countdown's next second): 0 for the next frame, infinity when
     // nothing it holds falls due by itself. A still screen's frame loop may wait that long.
     virtual double SecondsUntilDue() const { return std::numeric_limits<double>::infinity(); }
+    // True while the system holds state that every physics step moves on (bodies in a physics
+    // world): while game time runs, a still screen then waits no longer than a frame may count.
+    virtual bool StepsWithGameTime() const { return false; }
 };
 
 struct EngineOptions {
@@ -164,6 +167,19 @@ public:
     // the next frame); infinity when nothing falls due by itself. Frame ticks are not known:
     // a frame loop waits only once frames have stopped changing the picture.
     double SecondsUntilDue() const;
+    // Whether the game's code read a clock or drew a random number in the last frame, while
+    // its components ticked (physics, frame and late ticks) or drew: the game clock and frame
+    // time count only while game time runs (they stand still otherwise). A frame that read
+    // none, with no input and nothing due, does the same whenever it runs.
+    bool TicksReadClocks() const { return ticksReadClocks_; }
+    // Whether a still screen may wait longer than one frame's counted time: game time stands
+    // still (time scale 0, the game held), or no system moves on with it (StepsWithGameTime).
+    bool MayWaitLong() const;
+    // The frame loop waited for the player with nothing to do: the next frame counts the span
+    // as game time gone by, so delayed calls and routines come due on time, but its frame time
+    // as one frame's at most (an animation started by the input that ended the wait begins
+    // from its start, as after a hold).
+    void CountIdleSpanNextFrame() { idleSpanNext_ = true; }
     // Index of the frame being run (or of the last one run); the first frame is 0.
     int64_t FrameIndex() const { return frameIndex_; }
     void SetDrawThisFrame(bool draw) { drawThisFrame_ = draw; }
@@ -307,6 +323,8 @@ private:
     bool background_ = false;
     int overlayHolds_ = 0;
     bool heldFrames_ = false;          // the game was held since its last frame
+    bool idleSpanNext_ = false;        // the loop waited before this frame (CountIdleSpanNextFrame)
+    bool ticksReadClocks_ = false;     // see TicksReadClocks
     bool loadGuardPending_ = false;    // a scene was loaded in a frame; its guard starts next
     double loadGuardStart_ = -1.0;     // real time of the first frame of the last loaded scene
     bool pausedSent_ = false;

@@ -1,6 +1,7 @@
 #include "platform/core/prefs.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -171,6 +172,12 @@ void Prefs::RetryPending() {
     if (now < nextRetry_) return;
     nextRetry_ = now + kRetryEvery;
     FlushPending();
+}
+
+double Prefs::SecondsUntilRetry() const {
+    if (pending_.empty()) return std::numeric_limits<double>::infinity();
+    const auto left = nextRetry_ - std::chrono::steady_clock::now();
+    return std::max(0.0, std::chrono::duration<double>(left).count());
 }
 
 void Prefs::SetInt(std::string_view key, int32_t value) {

@@ -68,6 +68,8 @@ public:
     size_t PendingWrites() const { return pending_.size(); }
     // Writes them again if a quarter second has passed since the last try (cheap otherwise).
     void RetryPending();
+    // Real seconds until RetryPending writes again (0: at the next call; infinity: nothing kept).
+    double SecondsUntilRetry() const;
 
 private:
     enum class Kind { Set, Raise, Delete };

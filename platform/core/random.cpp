@@ -21,6 +21,7 @@ void Random::Seed(uint32_t seed) {
 }
 
 uint32_t Random::NextU32() {
+    ++draws_;
     const uint32_t result = Rotl(s_[1] * 5, 7) * 9;
     const uint32_t t = s_[1] << 9;
     s_[2] ^= s_[0];

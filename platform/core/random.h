@@ -27,8 +27,12 @@ public:
     glm::vec4 ColorHSV(float hueMin, float hueMax, float satMin, float satMax, float valMin,
                        float valMax, float alphaMin = 1.f, float alphaMax = 1.f);
 
+    // Numbers drawn so far (a still screen's frame loop asks whether a tick drew any).
+    uint64_t Draws() const { return draws_; }
+
 private:
     uint32_t s_[4];
+    uint64_t draws_ = 0;
 };
 
 // HSV (each in [0, 1]) to RGB.

@@ -19,16 +19,16 @@ public:
     void SetTimeScale(float s) { timeScale_ = s < 0.f ? 0.f : s; }
 
     // Scaled seconds of this frame; inside PhysicsTick, the physics step.
-    float FrameTime() const { return inPhysics_ ? kPhysicsStep : frameTime_; }
-    float UnscaledFrameTime() const { return unscaledFrameTime_; }
+    float FrameTime() const { return ++gameReads_, inPhysics_ ? kPhysicsStep : frameTime_; }
+    float UnscaledFrameTime() const { return ++realReads_, unscaledFrameTime_; }
     float PhysicsStep() const { return kPhysicsStep; }
     // Scaled seconds since the app started.
-    double GameClock() const { return gameClock_; }
+    double GameClock() const { return ++gameReads_, gameClock_; }
     // Scaled seconds since the active scene loaded.
-    double TimeSinceSceneLoad() const { return gameClock_ - sceneLoadClock_; }
-    double RealTimeSinceStart() const { return realTime_; }
-    UtcTime UtcNow() const { return startUtc_.AddSeconds(realTime_); }
-    uint64_t FrameCount() const { return frameCount_; }
+    double TimeSinceSceneLoad() const { return ++gameReads_, gameClock_ - sceneLoadClock_; }
+    double RealTimeSinceStart() const { return ++realReads_, realTime_; }
+    UtcTime UtcNow() const { return ++realReads_, startUtc_.AddSeconds(realTime_); }
+    uint64_t FrameCount() const { return ++realReads_, frameCount_; }
 
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -37,6 +37,9 @@ public:
 
     // Engine side ------------------------------------------------------------------------
     void BeginFrame(double unscaledSeconds);
+    // Real seconds in which no frame ran (a still screen's wait) go by on the game clock at the
+    // time scale, outside any frame and any physics step.
+    void PassIdle(double unscaledSeconds) { gameClock_ += unscaledSeconds * timeScale_; }
     void MarkSceneLoaded() { sceneLoadClock_ = gameClock_; }
     void SetInPhysics(bool v) { inPhysics_ = v; }
     void SetDisplayRefreshRate(int hz) { displayRefreshRate_ = hz > 0 ? hz : 60; }
@@ -45,6 +48,11 @@ public:
     void AdvanceRealTime(double seconds) { realTime_ += seconds; }
     // Physics accumulator: how many steps this frame owes (capped).
     int TakePhysicsSteps();
+    // How often the clocks were read: the game's (frame time, game clock) and the real ones
+    // (unscaled frame time, real time, UTC, frame count). A still screen's frame loop asks
+    // whether the game's code read any while it ticked (Engine::TicksReadClocks).
+    uint64_t GameClockReads() const { return gameReads_; }
+    uint64_t RealClockReads() const { return realReads_; }
 
 private:
     float timeScale_ = 1.f;
@@ -59,6 +67,8 @@ private:
     int targetFrameRate_ = -1;
     int displayRefreshRate_ = 60;
     bool inPhysics_ = false;
+    mutable uint64_t gameReads_ = 0;
+    mutable uint64_t realReads_ = 0;
 };
 
 }  // namespace pel

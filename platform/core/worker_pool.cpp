@@ -69,6 +69,12 @@ void WorkerPool::Enqueue(std::shared_ptr<PoolTask> task) {
     wake_.notify_one();
 }
 
+bool WorkerPool::Busy() const {
+    std::lock_guard lock(mutex_);
+    return running_.load(std::memory_order_acquire) > 0 ||
+           std::any_of(queue_.begin(), queue_.end(), [](const auto& t) { return !t->Claimed(); });
+}
+
 size_t WorkerPool::Queued() const {
     std::lock_guard lock(mutex_);
     return static_cast<size_t>(
@@ -84,8 +90,11 @@ void WorkerPool::WorkerLoop() {
             if (queue_.empty()) return;  // stopping, and nothing left to run
             task = std::move(queue_.front());
             queue_.pop_front();
+            running_.fetch_add(1, std::memory_order_relaxed);  // under the lock: Busy sees it
         }
         if (task->Claim()) task->Run();
+        task.reset();
+        running_.fetch_sub(1, std::memory_order_release);
     }
 }
 

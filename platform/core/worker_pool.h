@@ -130,6 +130,8 @@ public:
 
     // Jobs queued and not yet claimed by anyone (for tests and figures).
     size_t Queued() const;
+    // Whether a job is queued unclaimed or running on a worker: a result may still come in.
+    bool Busy() const;
 
     // Lets every worker finish what is queued, ends its thread and starts a new one in its
     // place: the same number of workers after. Memory tools hand a thread's allocator caches
@@ -145,6 +147,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<PoolTask>> queue_;
+    std::atomic<int> running_{0};  // taken off the queue by a worker and not yet done
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

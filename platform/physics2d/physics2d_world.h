@@ -92,6 +92,8 @@ public:
 
     // Engine hooks.
     void PhysicsStep(float dt) override;
+    // Bodies (or cloth) in the world move on with every step.
+    bool StepsWithGameTime() const override;
     void DeliverPhysicsEvents() override;
     void BeforeSceneUnload() override;
 

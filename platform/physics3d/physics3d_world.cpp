@@ -500,6 +500,8 @@ uint64_t Physics3DWorld::StepCount() const { return impl_->steps; }
 
 int Physics3DWorld::ObjectCount() const { return impl_->world->getNumCollisionObjects(); }
 
+bool Physics3DWorld::StepsWithGameTime() const { return !impl_->rigids.empty() || !impl_->cloths.empty(); }
+
 void Physics3DWorld::PhysicsStep(float dt) {
     Impl& w = *impl_;
     if (w.colliders.empty() && w.rigids.empty() && w.cloths.empty()) {

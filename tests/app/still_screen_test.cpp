@@ -43,7 +43,9 @@ TEST(StillScreen, TheMenuLeftAloneRunsFewFramesAndStillAnswersAClick) {
     const json* gear = FindActiveIn(menu, "SettingsButton");
     ASSERT_NE(gear, nullptr);
 
-    // Three seconds alone, then Escape quits: at 60 frames a second that would be 180 frames.
+    // Three seconds alone, then Escape quits: at 60 frames a second that would be 180 frames,
+    // waits of a few frames' time some 30; the menu's frames read no clock, so it waits up to a
+    // second at a time after its first few.
     {
         std::unique_ptr<RealWindow> w;
         std::vector<std::string> a{"--size", "540x960", "--dump-scene", dir.Path() + "/still.json", "--data-dir",
@@ -55,7 +57,7 @@ TEST(StillScreen, TheMenuLeftAloneRunsFewFramesAndStillAnswersAClick) {
         window.Key("Escape");
         ASSERT_EQ(window.Wait(), 0) << window.Stderr();
         const json still = json::parse(ReadFile(dir.Path() + "/still.json"));
-        EXPECT_LT(still["frame"].get<int>(), 60) << "a still menu ran frame after frame";
+        EXPECT_LT(still["frame"].get<int>(), 20) << "a still menu ran frame after frame";
     }
     // After a quiet spell a click is answered: the settings come up (new frames presented
     // after two seconds without any); Escape closes them, a second Escape quits.

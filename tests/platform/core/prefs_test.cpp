@@ -1,5 +1,6 @@
 // The preference store on disk.
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -178,6 +179,27 @@ TEST_F(PrefsShared, AWriteUnderAHeldLockIsKeptShownAndMergedOnceFree) {
     EXPECT_EQ(prefs.GetInt("StackGameHiScore"), 50);
     EXPECT_EQ(OnDisk("InvadeTheEarthLevel"), 0);
     EXPECT_TRUE(Log::CapturedContains("StackGameHiScore written after all"));
+}
+
+// A still screen's frame loop wakes for the retry: the store says when it falls due.
+TEST_F(PrefsShared, AKeptWriteSaysWhenItIsTriedAgain) {
+    EXPECT_TRUE(std::isinf(prefs.SecondsUntilRetry())) << "nothing kept, nothing to try";
+    ASSERT_TRUE(Other("BEGIN IMMEDIATE;"));
+    prefs.RaiseInt("BirdHiScore", 12);
+    const double first = prefs.SecondsUntilRetry();
+    EXPECT_GT(first, 0.0);
+    EXPECT_LE(first, 0.25) << "retries come every quarter second";
+    ASSERT_TRUE(Other("COMMIT;"));
+    prefs.RetryPending();
+    if (prefs.PendingWrites() > 0) {  // not yet due, unless the machine was slow since the write
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (prefs.SecondsUntilRetry() > 0.0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(prefs.SecondsUntilRetry(), 0.0);
+        prefs.RetryPending();
+    }
+    EXPECT_EQ(prefs.PendingWrites(), 0u) << "written by the retry that fell due";
+    EXPECT_TRUE(std::isinf(prefs.SecondsUntilRetry()));
 }
 
 TEST_F(PrefsShared, WritesKeptInMemoryAreTriedOnTheNextWriteAndAtExit) {

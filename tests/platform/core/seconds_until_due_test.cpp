@@ -1,11 +1,17 @@
 // How long a still screen's frame loop may wait for the player: Engine::SecondsUntilDue is the
 // nearest timed work of the engine (delayed calls, routines, delayed destructions, in game
-// time) and of its systems (posted service answers, in real time), so each keeps its time.
+// time) and of its systems (posted service answers, in real time; a sound's end), so each keeps
+// its time. A frame whose ticks read no clock may be followed by a long wait, whose span then
+// passes on the game clock (Engine::TicksReadClocks, MayWaitLong, CountIdleSpanNextFrame).
 #include <cmath>
 #include <functional>
 #include <limits>
 
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/frame_loop.h"
+#include "platform/physics2d/circle_collider2d.h"
+#include "platform/physics2d/rigidbody2d.h"
 #include "platform/services/task_queue.h"
 #include "tests/support/headless.h"
 
@@ -21,9 +27,23 @@ public:
     }
 };
 
+// A sound of `seconds` started on the component's entity (its source).
+void PlaySound(Component& c, double seconds, bool loop, float pitch) {
+    auto& source = *c.GetEntity().Get<AudioSource>();
+    source.clip = std::make_shared<const AudioClip>(
+        "tone", std::vector<int16_t>(static_cast<size_t>(seconds * AudioClip::kSampleRate) * 2, 0));
+    source.loop = loop;
+    source.pitch = pitch;
+    source.Play();
+}
+
 BuildList OneScene() {
     BuildList l;
-    l.Add({0, "A", "scenes/A", [](SceneBuilder& s) { s.Create("t").Add<Timed>(); }});
+    l.Add({0, "A", "scenes/A", [](SceneBuilder& s) {
+               auto& t = s.Create("t");
+               t.Add<Timed>();
+               t.Add<AudioSource>();
+           }});
     return l;
 }
 
@@ -54,6 +74,11 @@ TEST_F(SecondsUntilDue, EachKindOfTimedWorkComesDueWhenItIsDue) {
         {"a service answer while the game is held, in real time",
          [](Engine& e, Timed&) { e.PushOverlayHold(), e.System<MainThreadQueue>().Post([] {}, 0.75); }, 0.75},
         {"a scene load asked for", [](Engine& e, Timed&) { e.LoadScene(0); }, 0.0},
+        {"a sound of 1.5 s playing", [](Engine&, Timed& t) { PlaySound(t, 1.5, false, 1.f); }, 1.5},
+        {"a sound of 1.5 s played at double pitch", [](Engine&, Timed& t) { PlaySound(t, 1.5, false, 2.f); }, 0.75},
+        {"a looping sound", [](Engine&, Timed& t) { PlaySound(t, 1.5, true, 1.f); }, kNever},
+        {"a sound while game time is stopped",
+         [](Engine& e, Timed& t) { e.GetTime().SetTimeScale(0.f), PlaySound(t, 1.5, false, 1.f); }, kNever},
     };
     for (const Case& c : cases) {
         Start(OneScene());
@@ -78,6 +103,119 @@ TEST_F(SecondsUntilDue, AStartWaitingForItsEntityIsNotWorkButOneThatCanRunIs) {
     EXPECT_EQ(engine->SecondsUntilDue(), kNever) << "its start waits until it is switched on";
     off.SetActive(true);
     EXPECT_EQ(engine->SecondsUntilDue(), 0.0) << "its start runs in the next frame";
+    engine->PushOverlayHold();
+    EXPECT_EQ(engine->SecondsUntilDue(), kNever) << "a held game starts nothing (an advert over a scene just loaded)";
+    engine->PopOverlayHold();
+}
+
+// What a component's code reads while it ticks, for TicksReadClocks.
+class Reader : public Component {
+public:
+    std::function<void(Component&)> onFrame, onLate, onPhysics;
+    void FrameTick() override {
+        if (onFrame) onFrame(*this);
+    }
+    void LateTick() override {
+        if (onLate) onLate(*this);
+    }
+    void PhysicsTick() override {
+        if (onPhysics) onPhysics(*this);
+    }
+};
+
+BuildList ReaderScene() {
+    BuildList l;
+    l.Add({0, "A", "scenes/A", [](SceneBuilder& s) { s.Create("r").Add<Reader>(); }});
+    return l;
+}
+
+TEST_F(SecondsUntilDue, AFrameReadsClocksWhenItsTicksReadTimeThatMovesOrDrawRandomNumbers) {
+    struct Case {
+        const char* what;
+        float timeScale;
+        std::function<void(Reader&)> set;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"ticks that read nothing", 1.f, [](Reader&) {}, false},
+        {"the frame time in a frame tick", 1.f, [](Reader& r) { r.onFrame = [](Component& c) { (void)c.GetTime().FrameTime(); }; }, true},
+        {"the game clock in a late tick", 1.f, [](Reader& r) { r.onLate = [](Component& c) { (void)c.GetTime().GameClock(); }; }, true},
+        {"the frame time while game time stands still", 0.f,
+         [](Reader& r) { r.onFrame = [](Component& c) { (void)c.GetTime().FrameTime(); }; }, false},
+        {"the unscaled frame time while game time stands still", 0.f,
+         [](Reader& r) { r.onFrame = [](Component& c) { (void)c.GetTime().UnscaledFrameTime(); }; }, true},
+        {"the frame count", 1.f, [](Reader& r) { r.onLate = [](Component& c) { (void)c.GetTime().FrameCount(); }; }, true},
+        {"a random number in a physics tick", 1.f,
+         [](Reader& r) { r.onPhysics = [](Component& c) { (void)c.GetEngine().GetRandom().Value(); }; }, true},
+    };
+    for (const Case& c : cases) {
+        Start(ReaderScene());
+        StepSeconds(1.0);
+        engine->GetTime().SetTimeScale(c.timeScale);
+        c.set(*Find("r")->Get<Reader>());
+        bool reads = false;
+        for (int i = 0; i < 4; ++i) {  // physics steps come every 0.02 s, not every frame
+            Step();
+            reads = reads || engine->TicksReadClocks();
+        }
+        EXPECT_EQ(reads, c.reads) << c.what;
+    }
+}
+
+// A real-time run on the test's clock: the frame loop waited `seconds` for the player, and the
+// frame after it runs.
+void RunAfterWait(Engine& engine, NullBackend& backend, double seconds, bool idleSpan) {
+    backend.AdvanceClock(seconds);
+    if (idleSpan) engine.CountIdleSpanNextFrame();
+    engine.RunFrame();
+}
+
+TEST_F(SecondsUntilDue, AWaitedSpanGoesByOnTheGameClockSoADelayedCallRunsWhenItFallsDue) {
+    engineOptions.fixedDt = 0.0;
+    for (const float scale : {1.f, 0.5f}) {
+        for (const bool idleSpan : {false, true}) {
+            Start(ReaderScene());
+            engine->GetTime().SetTimeScale(scale);
+            for (int i = 0; i < 10; ++i) RunAfterWait(*engine, backend, kDt, false);
+            Reader& r = *Find("r")->Get<Reader>();
+            bool ran = false;
+            r.Invoke([&] { ran = true; }, 2.f);
+            RunAfterWait(*engine, backend, kDt, false);
+            const double due = engine->SecondsUntilDue();
+            ASSERT_NEAR(due, (2.0 - kDt * scale) / scale, 1e-4);
+            float frameTime = -1.f;
+            r.onFrame = [&](Component& c) { frameTime = c.GetTime().UnscaledFrameTime(); };
+            RunAfterWait(*engine, backend, due, idleSpan);
+            if (idleSpan) {
+                EXPECT_TRUE(ran) << "the call falls due at the end of the wait, at time scale " << scale;
+                EXPECT_NEAR(frameTime, kDt, 1e-4) << "the frame itself counts one frame's time";
+            } else {
+                EXPECT_FALSE(ran) << "a frame counts at most " << Time::kMaxFrameTime << " s without the idle span";
+            }
+        }
+    }
+}
+
+TEST_F(SecondsUntilDue, AStillScreenMayWaitLongUnlessBodiesMoveOnWithGameTime) {
+    BuildList l;
+    l.Add({0, "A", "scenes/A", [](SceneBuilder& s) { s.Create("r").Add<Reader>(); }});
+    l.Add({1, "B", "scenes/B", [](SceneBuilder& s) {
+               auto& ball = s.Create("ball");
+               ball.Add<Rigidbody2D>();
+               ball.Add<CircleCollider2D>();
+           }});
+    Start(std::move(l), 0);
+    Step(2);
+    EXPECT_TRUE(engine->MayWaitLong()) << "nothing steps with game time";
+    engine->LoadScene(1);
+    Step(2);
+    EXPECT_FALSE(engine->MayWaitLong()) << "a body in the world while game time runs";
+    engine->GetTime().SetTimeScale(0.f);
+    EXPECT_TRUE(engine->MayWaitLong()) << "game time stands still";
+    engine->GetTime().SetTimeScale(1.f);
+    engine->PushOverlayHold();
+    EXPECT_TRUE(engine->MayWaitLong()) << "the game is held";
+    engine->PopOverlayHold();
 }
 
 // A backend on a virtual clock that records how the loop waited.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/audio/sample_rounding.h"
+
 namespace pel {
 
 namespace {
@@ -43,8 +45,8 @@ void BusLimiter::Process(int16_t* samples, size_t frames) {
         if (peak * gain_ > ceiling) gain_ = ceiling / peak;
         l = std::clamp(l * gain_, -ceiling, ceiling);
         r = std::clamp(r * gain_, -ceiling, ceiling);
-        samples[2 * i] = static_cast<int16_t>(std::lround(l));
-        samples[2 * i + 1] = static_cast<int16_t>(std::lround(r));
+        samples[2 * i] = static_cast<int16_t>(RoundSample(l));
+        samples[2 * i + 1] = static_cast<int16_t>(RoundSample(r));
     }
     if (gain_ > 1.f - kAtRest) gain_ = 1.f;
 }

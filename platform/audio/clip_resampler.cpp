@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/sample_rounding.h"
+
 namespace pel {
 
 ClipResampler::ClipResampler(const AudioClip& clip, double pitch, bool loop, int outRate)
@@ -20,10 +22,14 @@ void ClipResampler::Read(size_t first, size_t count, int16_t* out) const {
         const size_t a = std::min(static_cast<size_t>(pos), frames - 1);
         const size_t b = a + 1 < frames ? a + 1 : (loop_ ? 0 : frames - 1);
         const double f = pos - static_cast<double>(a);
+        if (channels == 1) {  // music: one value for both sides, worked out once
+            out[0] = out[1] = static_cast<int16_t>(RoundSample(in[a] * (1.0 - f) + in[b] * f));
+            continue;
+        }
         for (size_t c = 0; c < 2; ++c) {
             const size_t from = std::min(c, channels - 1);
             const double v = in[channels * a + from] * (1.0 - f) + in[channels * b + from] * f;
-            out[c] = static_cast<int16_t>(std::lround(v));
+            out[c] = static_cast<int16_t>(RoundSample(v));
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/bus_limiter.h"
+#include "platform/audio/sample_rounding.h"
 #include "platform/audio/clip_resampler.h"
 #include "platform/core/log.h"
 
@@ -73,13 +74,8 @@ struct Ramp {
     std::atomic<bool> silent{true};   // the gain and its target are 0
 };
 
-// As std::lround, halves away from zero, for a sample times a gain of at most 1, without a call
-// into the maths library per sample: the part below the point is exact in floats.
-inline int16_t RoundedSample(float x) {
-    const int whole = static_cast<int>(x);
-    const float rest = x - static_cast<float>(whole);
-    return static_cast<int16_t>(whole + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0));
-}
+// A sample times a gain of at most 1, rounded (sample_rounding.h).
+inline int16_t RoundedSample(float x) { return static_cast<int16_t>(RoundSample(x)); }
 
 void RampEffect(int, void* stream, int len, void* udata) {
     Ramp& r = *static_cast<Ramp*>(udata);

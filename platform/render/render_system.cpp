@@ -53,6 +53,10 @@ void RenderSystem::AfterSceneLoad() {
 }
 
 void RenderSystem::PrepareScene(int index, const ScenePlan& plan) {
+    // A load asked for in this frame draws the scene's first frame right after it is built, and
+    // frees the large art of the scene left behind first: started now, the two would be held at
+    // once for nothing gained.
+    if (engine_.SceneLoadPending()) return;
     if (RenderDevice* d = Device(); d && !plan.art.empty()) assets_.Prepare(*d, plan.art, index);
 }
 

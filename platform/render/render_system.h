@@ -34,7 +34,8 @@ public:
     int Order() const override { return RenderOrder::World; }
     void Render() override;
     void AfterSceneLoad() override;
-    // Starts the plan's art at its sizes (RenderAssets::Prepare).
+    // Starts the plan's art at its sizes (RenderAssets::Prepare), unless a load is already due in
+    // this frame.
     void PrepareScene(int index, const ScenePlan& plan) override;
 
     RenderAssets& Assets() { return assets_; }

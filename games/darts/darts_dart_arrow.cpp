@@ -40,7 +40,7 @@ void DartArrow::OnCreate() {
     if (panelMenu && panelMenu->panelTutorial) panelMenu->panelTutorial->SetActive(true);
 }
 
-void DartArrow::OnStart() {
+void DartArrow::PrepareCloseUp() {
     Camera* cam = Camera::Main(GetEngine());
     if (!cam) return;
     // The stuck dart's tip is on the board's face, the camera kCameraDistance in front of it.
@@ -62,6 +62,7 @@ void DartArrow::FrameTick() {
         const glm::vec2 p = in.PointerPosition();
         startPos = {p.x, p.y, 0.f};
         dragging = true;
+        PrepareCloseUp();
     }
     // 3. Release: aimed from the dart's place on screen to where the finger let go.
     if (in.PointerReleased() && dragging && !shot) {

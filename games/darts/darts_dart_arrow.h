@@ -43,9 +43,6 @@ public:
     Ref<AudioSource> trebleSound;
 
     void OnCreate() override;
-    // Starts the board's and the cabinet's textures at the size the camera's close-up shows
-    // them at, so the glide toward a stuck dart rasterises nothing.
-    void OnStart() override;
     void FrameTick() override;
     void OverlapBegin(const Overlap& overlap) override;
     void DumpFields(FieldSink& out) const override;
@@ -62,6 +59,10 @@ public:
 
 private:
     void ResetDart();
+    // Starts the board's and the cabinet's textures at the size the camera's close-up shows
+    // them at (at a throw's press, well before the dart lands), so the glide toward a stuck
+    // dart rasterises nothing; they are kept through the scene and its restarts.
+    void PrepareCloseUp();
 
     glm::vec3 startPos{0.f};
     glm::vec3 endPos{0.f};

@@ -274,9 +274,9 @@ TEST_F(DartsTest, AMissIsPutBackAtOnce) {
 }
 
 // The camera's close-up shows the board and its cabinet several size steps larger than the
-// throw's view: those textures are started when the scene starts, so the glide toward a stuck
+// throw's view: those textures are started at the throw's press, so the glide toward a stuck
 // dart rasterises neither (nor the steps on the way), and a restart keeps them.
-TEST_F(DartsTest, TheCloseUpDrawsTheBoardFromTexturesMadeWhenTheSceneStarts) {
+TEST_F(DartsTest, TheCloseUpDrawsTheBoardFromTexturesMadeAtTheThrowsPress) {
     backend.SetScreenSize({540, 960});
     StartDarts();
     const auto& loaded = backend.Device().svgLoaded;
@@ -286,10 +286,14 @@ TEST_F(DartsTest, TheCloseUpDrawsTheBoardFromTexturesMadeWhenTheSceneStarts) {
             n += loaded[i].find("dart_board") != std::string::npos || loaded[i].find("dart_cabinet") != std::string::npos;
         return n;
     };
-    EXPECT_GE(boardLoads(0), 4u) << "the throw's view and the close-up, board and cabinet";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first entry" : "after a restart");
         Step(static_cast<int>(RenderAssets::kSceneSettleFrames) + 2);
+        const size_t atStart = loaded.size();
+        Press(270.f, 300.f);  // a throw begins (held: no release throws it)
+        Step();
+        if (round == 0) EXPECT_EQ(boardLoads(atStart), 2u) << "board and cabinet at the close-up's size";
+        else EXPECT_EQ(boardLoads(atStart), 0u) << "kept from before the restart";
         const size_t before = loaded.size();
         const glm::vec3 cameraStart = CameraPosition();
         HitAt({0.5f, 1.5f});
@@ -303,6 +307,8 @@ TEST_F(DartsTest, TheCloseUpDrawsTheBoardFromTexturesMadeWhenTheSceneStarts) {
         ASSERT_NE(dart, nullptr);
         if (round == 0) EXPECT_EQ(boardLoads(before), 0u) << "a restart keeps them";
         dart->panelMenu->panelTutorial->SetActive(false);
+        Release(270.f, 300.f);
+        Step();
     }
 }
 

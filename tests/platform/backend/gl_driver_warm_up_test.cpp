@@ -19,6 +19,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sdl_backends.h"
+#include "tests/support/window_player.h"
 
 namespace pel::test {
 namespace {
@@ -135,14 +136,20 @@ TEST(GlDriverWarmUp, AppliesOnlyToX11WindowsDrawnThroughGlx) {
 // beside the video start or after it (SDL_VIDEO_GL_DRIVER names the library SDL loads anyway and
 // turns the warm-up off).
 TEST(GlDriverWarmUp, TheProgramsFirstFrameIsTheSamePictureWithAndWithoutIt) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    std::string why;
+    if (!WindowTestsPossible(why)) GTEST_SKIP() << why;
+    // An X server of its own: on a display shared with other tests' windows the keyboard focus
+    // comes and goes, and a first frame drawn while the window lacks it is drawn before the
+    // menu's starts (its privacy button not yet hidden).
+    XServer x;
+    ASSERT_TRUE(x.Start(why)) << why;
     TempDir dir;
     std::vector<uint8_t> pictures[2];
     for (int warm = 0; warm < 2; ++warm) {
         const std::string data = dir.Path() + "/data" + std::to_string(warm), png = data + ".png";
         // Leak checks off as in every windowed run of the program (docs/window-tests.md).
         const std::string env = std::string("-u SDL_RENDER_DRIVER -u SDL_VIDEO_GL_DRIVER SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "
-                                            "ASAN_OPTIONS=detect_leaks=0") +
+                                            "ASAN_OPTIONS=detect_leaks=0 DISPLAY=") + x.Display() +
                                 (warm ? "" : " SDL_VIDEO_GL_DRIVER=libGL.so.1");
         ProgramResult r = RunProgramWithEnv(env,
                                             {"--quit-after-first-frame", "--size", "540x960", "--screenshot", png,

@@ -12,7 +12,7 @@
 //   Such a frame does the same whenever it runs, so after kQuietFrames of them the loop waits
 //   up to kMostQuietWait, and the span passes on the game clock as idle time
 //   (Engine::CountIdleSpanNextFrame) when game time may jump (Engine::MayWaitLong: it stands
-//   still, or no physics world has bodies to step).
+//   still, or nothing moves on with it by itself: no bodies to step, no animation playing).
 // - Otherwise, after kStillFrames unchanged frames, at most kMostWait: short enough that
 //   every frame's game time stays whole (under the longest frame the engine counts, within the
 //   physics steps a frame may run) and a change that only a frame tick notices shows soon.

@@ -84,6 +84,8 @@ public:
     // overlay or the background holds the app.
     void AfterSceneLoad() override;
     size_t PlayingCount() const { return animators_.size(); }
+    // An animation playing moves on with game time whether its pose shows a change yet or not.
+    bool MovesWithGameTime() const override { return !animators_.empty(); }
 
 private:
     friend class Animator;

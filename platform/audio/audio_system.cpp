@@ -97,7 +97,8 @@ void AudioSystem::AfterSceneLoad() {
 }
 
 void AudioSystem::AfterFrameTick() {
-    const double dt = engine_.GetTime().FrameTime();
+    // A still screen's idle span before this frame went by on the game clock too.
+    const double dt = engine_.GetTime().FrameTime() + engine_.GetTime().IdleBeforeFrame();
     const int64_t frame = engine_.FrameIndex();
     for (size_t i = 0; i < entries_.size();) {
         Entry& e = entries_[i];

@@ -651,7 +651,7 @@ struct ClockMark {
 bool Engine::MayWaitLong() const {
     if (InBackground() || time_.TimeScale() <= 0.f) return true;
     for (const EngineSystem* s : systemOrder_)
-        if (s->StepsWithGameTime()) return false;
+        if (s->MovesWithGameTime()) return false;
     return true;
 }
 

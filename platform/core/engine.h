@@ -61,9 +61,11 @@ public:
     // answer falling due, a countdown's next second): 0 for the next frame, infinity when
     // nothing it holds falls due by itself. A still screen's frame loop may wait that long.
     virtual double SecondsUntilDue() const { return std::numeric_limits<double>::infinity(); }
-    // True while the system holds state that every physics step moves on (bodies in a physics
-    // world): while game time runs, a still screen then waits no longer than a frame may count.
-    virtual bool StepsWithGameTime() const { return false; }
+    // True while the system holds state that moves on with game time by itself, frame by frame
+    // or step by step (bodies in a physics world, animations playing), whether or not the
+    // picture shows it yet: while game time runs, a still screen then waits no longer than a
+    // frame may count.
+    virtual bool MovesWithGameTime() const { return false; }
 };
 
 struct EngineOptions {
@@ -173,7 +175,7 @@ public:
     // none, with no input and nothing due, does the same whenever it runs.
     bool TicksReadClocks() const { return ticksReadClocks_; }
     // Whether a still screen may wait longer than one frame's counted time: game time stands
-    // still (time scale 0, the game held), or no system moves on with it (StepsWithGameTime).
+    // still (time scale 0, the game held), or no system moves on with it (MovesWithGameTime).
     bool MayWaitLong() const;
     // The frame loop waited for the player with nothing to do: the next frame counts the span
     // as game time gone by, so delayed calls and routines come due on time, but its frame time

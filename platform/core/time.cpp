@@ -9,6 +9,8 @@ void Time::BeginFrame(double unscaledSeconds) {
     unscaledFrameTime_ = static_cast<float>(dt);
     frameTime_ = static_cast<float>(dt * timeScale_);
     gameClock_ += static_cast<double>(frameTime_);
+    idleBefore_ = idlePending_;
+    idlePending_ = 0.0;
     accumulator_ += static_cast<double>(frameTime_);
     ++frameCount_;
 }

@@ -39,7 +39,13 @@ public:
     void BeginFrame(double unscaledSeconds);
     // Real seconds in which no frame ran (a still screen's wait) go by on the game clock at the
     // time scale, outside any frame and any physics step.
-    void PassIdle(double unscaledSeconds) { gameClock_ += unscaledSeconds * timeScale_; }
+    void PassIdle(double unscaledSeconds) {
+        gameClock_ += unscaledSeconds * timeScale_;
+        idlePending_ += unscaledSeconds * timeScale_;
+    }
+    // Game seconds that went by as idle time just before this frame (PassIdle); 0 mostly. What
+    // follows the game clock frame by frame (a sound's position) adds it to the frame time.
+    double IdleBeforeFrame() const { return idleBefore_; }
     void MarkSceneLoaded() { sceneLoadClock_ = gameClock_; }
     void SetInPhysics(bool v) { inPhysics_ = v; }
     void SetDisplayRefreshRate(int hz) { displayRefreshRate_ = hz > 0 ? hz : 60; }
@@ -67,6 +73,8 @@ private:
     int targetFrameRate_ = -1;
     int displayRefreshRate_ = 60;
     bool inPhysics_ = false;
+    double idlePending_ = 0.0;
+    double idleBefore_ = 0.0;
     mutable uint64_t gameReads_ = 0;
     mutable uint64_t realReads_ = 0;
 };

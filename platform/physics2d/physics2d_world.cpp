@@ -52,7 +52,7 @@ uint32_t Physics2DWorld::LayerCollisionMask(int layer) const {
 
 int Physics2DWorld::BodyCount() const { return impl_->world.GetBodyCount(); }
 
-bool Physics2DWorld::StepsWithGameTime() const { return !impl_->bodies.empty(); }
+bool Physics2DWorld::MovesWithGameTime() const { return !impl_->bodies.empty(); }
 
 void Physics2DWorld::PhysicsStep(float dt) {
     impl_->stepDt = dt;

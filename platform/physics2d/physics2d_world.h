@@ -92,8 +92,8 @@ public:
 
     // Engine hooks.
     void PhysicsStep(float dt) override;
-    // Bodies (or cloth) in the world move on with every step.
-    bool StepsWithGameTime() const override;
+    // Bodies in the world move on with every step.
+    bool MovesWithGameTime() const override;
     void DeliverPhysicsEvents() override;
     void BeforeSceneUnload() override;
 

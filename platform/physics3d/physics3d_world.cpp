@@ -500,7 +500,7 @@ uint64_t Physics3DWorld::StepCount() const { return impl_->steps; }
 
 int Physics3DWorld::ObjectCount() const { return impl_->world->getNumCollisionObjects(); }
 
-bool Physics3DWorld::StepsWithGameTime() const { return !impl_->rigids.empty() || !impl_->cloths.empty(); }
+bool Physics3DWorld::MovesWithGameTime() const { return !impl_->rigids.empty() || !impl_->cloths.empty(); }
 
 void Physics3DWorld::PhysicsStep(float dt) {
     Impl& w = *impl_;

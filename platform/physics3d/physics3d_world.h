@@ -54,7 +54,7 @@ public:
     int Order() const override { return 10; }  // after the 2D world: 3D spheres may follow 2D bodies
     void PhysicsStep(float dt) override;
     // Bodies (or cloth) in the world move on with every step.
-    bool StepsWithGameTime() const override;
+    bool MovesWithGameTime() const override;
     void DeliverPhysicsEvents() override;
     void BeforeSceneUnload() override;
 

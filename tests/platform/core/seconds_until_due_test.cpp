@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/frame_loop.h"
@@ -196,6 +197,21 @@ TEST_F(SecondsUntilDue, AWaitedSpanGoesByOnTheGameClockSoADelayedCallRunsWhenItF
     }
 }
 
+TEST_F(SecondsUntilDue, ASoundPlayingThroughAnIdleSpanEndsWhenItsLengthIsUp) {
+    engineOptions.fixedDt = 0.0;
+    Start(OneScene());
+    for (int i = 0; i < 10; ++i) RunAfterWait(*engine, backend, kDt, false);
+    Timed& t = *Find("t")->Get<Timed>();
+    PlaySound(t, 1.5, false, 1.f);
+    RunAfterWait(*engine, backend, kDt, false);
+    const AudioSource& source = *t.GetEntity().Get<AudioSource>();
+    ASSERT_TRUE(source.IsPlaying());
+    const double due = engine->SecondsUntilDue();
+    ASSERT_NEAR(due, 1.5, 2 * kDt);
+    RunAfterWait(*engine, backend, due, true);
+    EXPECT_FALSE(source.IsPlaying()) << "the idle span counts toward the sound's length";
+}
+
 TEST_F(SecondsUntilDue, AStillScreenMayWaitLongUnlessBodiesMoveOnWithGameTime) {
     BuildList l;
     l.Add({0, "A", "scenes/A", [](SceneBuilder& s) { s.Create("r").Add<Reader>(); }});
@@ -204,7 +220,20 @@ TEST_F(SecondsUntilDue, AStillScreenMayWaitLongUnlessBodiesMoveOnWithGameTime) {
                ball.Add<Rigidbody2D>();
                ball.Add<CircleCollider2D>();
            }});
-    Start(std::move(l), 0);
+    l.Add({2, "C", "scenes/C", [](SceneBuilder& s) { s.Create("actor").Add<Animator>(); }});
+    Start(std::move(l), 2);
+    Step();
+    // A pose held for a second: nothing on the screen moves, the animation still runs.
+    AnimationClip hold("Hold", false);
+    hold.Position("", {{0.f, {1.f, 0.f, 0.f}}, {1.f, {1.f, 0.f, 0.f}}});
+    Animator& actor = *Find("actor")->Get<Animator>();
+    actor.AddState(std::move(hold));
+    actor.Play("Hold");
+    Step(2);
+    EXPECT_FALSE(engine->MayWaitLong()) << "an animation playing";
+    StepSeconds(1.5);
+    EXPECT_TRUE(engine->MayWaitLong()) << "the animation has ended";
+    engine->LoadScene(0);
     Step(2);
     EXPECT_TRUE(engine->MayWaitLong()) << "nothing steps with game time";
     engine->LoadScene(1);

@@ -461,14 +461,9 @@ void PanGains(float pan, float& left, float& right) {
 }
 }  // namespace
 
-Stereo Sequencer::Render(int bars) const {
-    long total = static_cast<long>(std::max(bars, 1)) * StepsPerBar();
-    size_t frames = FrameOfStep(total);
-    Stereo out{Signal(frames), Signal(frames)};
+void Sequencer::EachNote(long total, const std::function<void(const TrackData&, const Signal&, size_t)>& play) const {
     const double step = StepSeconds();
     for (const TrackData& t : tracks_) {
-        float l, r;
-        PanGains(t.voice.pan, l, r);
         // Tunes repeat notes: each (pitch, length) is rendered once.
         std::map<std::pair<float, int>, Signal> rendered;
         for (long offset = 0; offset < total; offset += t.length)
@@ -477,22 +472,39 @@ Stereo Sequencer::Render(int bars) const {
                 if (at >= total) break;
                 auto [it, fresh] = rendered.try_emplace({n.hz, n.steps});
                 if (fresh) it->second = RenderNote(t.voice, n.hz, static_cast<float>(n.steps * step * t.voice.legato));
-                out.left.MixWrapped(it->second, FrameOfStep(at), l);
-                out.right.MixWrapped(it->second, FrameOfStep(at), r);
+                play(t, it->second, FrameOfStep(at));
             }
     }
+}
+
+void Sequencer::EachHit(long total, const std::function<void(const DrumData&, const Signal&, size_t, float)>& play) const {
     for (const DrumData& d : drums_) {
-        float l, r;
-        PanGains(d.pan, l, r);
         Signal full = DrumHit(d.drum, 1.f);
         for (long offset = 0; offset < total; offset += d.length)
             for (auto [hitStep, velocity] : d.hits) {
                 long at = offset + hitStep;
                 if (at >= total) break;
-                out.left.MixWrapped(full, FrameOfStep(at), d.gain * velocity * l);
-                out.right.MixWrapped(full, FrameOfStep(at), d.gain * velocity * r);
+                play(d, full, FrameOfStep(at), velocity);
             }
     }
+}
+
+Stereo Sequencer::Render(int bars) const {
+    long total = static_cast<long>(std::max(bars, 1)) * StepsPerBar();
+    size_t frames = FrameOfStep(total);
+    Stereo out{Signal(frames), Signal(frames)};
+    EachNote(total, [&](const TrackData& t, const Signal& note, size_t at) {
+        float l, r;
+        PanGains(t.voice.pan, l, r);
+        out.left.MixWrapped(note, at, l);
+        out.right.MixWrapped(note, at, r);
+    });
+    EachHit(total, [&](const DrumData& d, const Signal& hit, size_t at, float velocity) {
+        float l, r;
+        PanGains(d.pan, l, r);
+        out.left.MixWrapped(hit, at, d.gain * velocity * l);
+        out.right.MixWrapped(hit, at, d.gain * velocity * r);
+    });
     return out;
 }
 
@@ -503,27 +515,10 @@ Signal Sequencer::RenderMono(int bars, double tailSeconds) const {
     auto add = [&](const Signal& s, size_t at, float gain) {
         for (size_t i = 0; i < s.Size() && at + i < end; ++i) out[at + i] += s[i] * gain;
     };
-    const double step = StepSeconds();
-    for (const TrackData& t : tracks_) {
-        std::map<std::pair<float, int>, Signal> rendered;
-        for (long offset = 0; offset < total; offset += t.length)
-            for (const Note& n : t.notes) {
-                long at = offset + n.step;
-                if (at >= total) break;
-                auto [it, fresh] = rendered.try_emplace({n.hz, n.steps});
-                if (fresh) it->second = RenderNote(t.voice, n.hz, static_cast<float>(n.steps * step * t.voice.legato));
-                add(it->second, FrameOfStep(at), 1.f);
-            }
-    }
-    for (const DrumData& d : drums_) {
-        Signal full = DrumHit(d.drum, 1.f);
-        for (long offset = 0; offset < total; offset += d.length)
-            for (auto [hitStep, velocity] : d.hits) {
-                long at = offset + hitStep;
-                if (at >= total) break;
-                add(full, FrameOfStep(at), d.gain * velocity);
-            }
-    }
+    EachNote(total, [&](const TrackData&, const Signal& note, size_t at) { add(note, at, 1.f); });
+    EachHit(total, [&](const DrumData& d, const Signal& hit, size_t at, float velocity) {
+        add(hit, at, d.gain * velocity);
+    });
     return out;
 }
 

@@ -13,6 +13,7 @@
 // peak below full scale and fades the ends so no clip starts or stops with a click.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -199,6 +200,10 @@ private:
         float pan;
     };
     size_t FrameOfStep(long step) const;
+    // Every note of every track (each (pitch, length) rendered once per track) and every drum
+    // hit (its full-velocity sound) that starts within `total` steps, with the frame it starts at.
+    void EachNote(long total, const std::function<void(const TrackData&, const Signal&, size_t)>& play) const;
+    void EachHit(long total, const std::function<void(const DrumData&, const Signal&, size_t, float)>& play) const;
 
     float bpm_;
     int stepsPerBeat_;

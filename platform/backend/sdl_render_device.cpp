@@ -680,6 +680,10 @@ void SdlRenderDevice::ClearNow(glm::vec4 c) {
     } else {
         frameHeight_ = OutputSize().y;
     }
+    ClearBound(c);
+}
+
+void SdlRenderDevice::ClearBound(glm::vec4 c) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipEmpty_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -850,14 +854,7 @@ void SdlRenderDevice::PrepareKept() {
         FinishPictures();
         SDL_SetRenderTarget(renderer_, keptTexture_);
         frameHeight_ = keptSize_.y;
-        const glm::vec4 c = kept_.Layer().ClearColor();
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        clipEmpty_ = false;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-        SDL_RenderClear(renderer_);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        drawBlending_ = true;
+        ClearBound(kept_.Layer().ClearColor());
         Replay(kept_.Layer(), false);
         ClipNow(std::nullopt);
         kept_.Drawn();

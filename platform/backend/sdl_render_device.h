@@ -141,6 +141,8 @@ private:
     void EnsureTarget();
     // Drawing now, into the frame target.
     void ClearNow(glm::vec4 color);
+    // Clears the target now bound (no clip, no blending), the draw colour's blending back on.
+    void ClearBound(glm::vec4 color);
     void TrianglesNow(Slot* slot, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void LinesNow(const glm::vec2* points, int count, glm::vec4 color, float width);
     void ClipNow(std::optional<ClipRect> clip);

@@ -253,6 +253,45 @@ const steps = [
     await touch('touchEnd', [{ ...run, id: 1 }]);
     expect(up.at[0] > start.at[0] + 0.1, `ran from x ${start.at[0]} to ${up.at[0]}`);
   }],
+
+  ['the menu cards by touch: the trophy shows the stored best; Reset progress clears it, still cleared after a reload', async (t) => {
+    await t.page.evaluate(() => history.back());
+    const menu = await t.game.entity('PausePanel/MainMenuButton');
+    await t.game.tapRect(menu.screenRect);
+    await until('the menu', async () => (await t.game.dump()).scene.name === 'Menu', 20000);
+    await sleep(600);  // presses in a scene's first moments are not taken
+    const bestOnCard = async () => {
+      await t.game.tapRect((await t.game.entity('Tile_Lumberman/LeaderboardButton')).screenRect);
+      const best = await t.game.entity('TrophyCard/Card/Best/Value');
+      await t.game.tapRect((await t.game.entity('TrophyCard/Card/CloseButton')).screenRect);
+      await t.game.gone('TrophyCard/Card');
+      expect((await t.game.dump()).scene.name === 'Menu', 'a tap on the card went through to the menu below');
+      return best.text;
+    };
+    const before = await bestOnCard();
+    expect(before === '3', `the trophy card reads "${before}", not the stored best of 3`);
+
+    await t.game.tapRect((await t.game.entity('SettingsButton')).screenRect);
+    await t.game.tapRect((await t.game.entity('SettingsPanel/Card/ResetProgressRow')).screenRect);
+    await t.game.tapRect((await t.game.entity('ResetPanel/Card/ResetButton')).screenRect);
+    const ok = await t.game.entity('ResetPanel/Card/OkButton', 20000);
+    await t.game.tapRect(ok.screenRect);
+    await t.game.gone('ResetPanel/Card');
+    await t.game.tapRect((await t.game.entity('SettingsPanel/Card/BackButton')).screenRect);
+    await t.game.gone('SettingsPanel/Card');
+    const after = await bestOnCard();
+    expect(after === '0', `after the reset the trophy card reads "${after}"`);
+
+    // The store writes the folder back as the reset commits: once no write is under way, the
+    // reset is in IndexedDB.
+    await until('the reset written back', () => t.game.eval('!Module.pelmorixDataSync.running'), 20000);
+    await t.page.reload();
+    await until('the first frame after the reload', () => t.game.eval('Module.firstFrameMs'), 120000);
+    await t.game.entity('Tile_Lumberman');
+    await sleep(600);
+    const reloaded = await bestOnCard();
+    expect(reloaded === '0', `after a reload the trophy card reads "${reloaded}": the reset was not stored`);
+  }],
 ];
 
 async function main() {

@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 long StatusKb(const char* field) {
@@ -85,14 +86,16 @@ int main(int argc, char** argv) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         const struct mallinfo2 heap = mallinfo2();
         RenderSystem* rs = engine.FindSystem<RenderSystem>();
+        UiSystem* ui = engine.FindSystem<UiSystem>();
         const Mapped m = ReadMapped();
         std::printf("%-12s %4d frames drawn in %7.1f ms, peak RSS so far %6.1f MB; now RSS %6.1f MB, heap in use "
-                    "%6.1f MB, SVG textures %5.1f MB; resident: main heap %5.1f, arenas %4.1f, other anonymous %5.1f, "
+                    "%6.1f MB, SVG textures %5.1f MB, shapes %4.1f MB; resident: main heap %5.1f, arenas %4.1f, other anonymous %5.1f, "
                     "files %5.1f MB\n",
                     engine.ActiveSceneName().c_str(), seconds * 60, ms, static_cast<double>(PeakKb()) / 1024.0,
                     static_cast<double>(StatusKb("VmRSS:")) / 1024.0,
                     Mb(static_cast<double>(heap.uordblks + heap.hblkhd)),
-                    rs ? Mb(static_cast<double>(rs->Assets().SvgBytes())) : 0.0, m.heap / 1024.0, m.arenas / 1024.0,
+                    rs ? Mb(static_cast<double>(rs->Assets().SvgBytes())) : 0.0,
+                    ui ? Mb(static_cast<double>(ui->Shapes().Bytes())) : 0.0, m.heap / 1024.0, m.arenas / 1024.0,
                     m.anon / 1024.0, m.files / 1024.0);
     }
     std::printf("peak RSS of the tour: %.1f MB\n", static_cast<double>(PeakKb()) / 1024.0);

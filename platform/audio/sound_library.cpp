@@ -254,8 +254,10 @@ const Recipe* FindRecipe(std::string_view name) {
 struct Cached {
     AudioClipPtr clip;
     uint64_t lastAsked = 0;
+    uint64_t lastUsed = 0;  // the scene (counted in loads) that last asked for or held it
 };
 uint64_t askClock = 0;
+uint64_t loads = 0;  // ReleaseUnused calls: one per scene load
 
 std::map<std::string, Cached, std::less<>>& Cache() {
     static std::map<std::string, Cached, std::less<>> cache;
@@ -303,13 +305,14 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) {
         it->second.lastAsked = ++askClock;
+        it->second.lastUsed = loads;
         return it->second.clip;
     }
     if (auto it = Pending().find(name); it != Pending().end()) {
         Job<AudioClipPtr> made = std::move(it->second);
         Pending().erase(it);  // before waiting: a clip that failed is made again when next asked
         AudioClipPtr clip = made.Get();
-        cache.emplace(std::string(name), Cached{clip, ++askClock});
+        cache.emplace(std::string(name), Cached{clip, ++askClock, loads});
         return clip;
     }
     const Recipe* r = FindRecipe(name);
@@ -320,7 +323,7 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
     }
     ++madeByAsking;
     auto clip = Make(*r, std::string(name));
-    cache.emplace(std::string(name), Cached{clip, ++askClock});
+    cache.emplace(std::string(name), Cached{clip, ++askClock, loads});
     return clip;
 }
 
@@ -376,21 +379,38 @@ void SoundLibrary::ReleaseUnused(size_t keepBytes) {
             continue;
         }
         AudioClipPtr clip = it->second.Get();
-        if (clip) cache.emplace(it->first, Cached{std::move(clip), ++askClock});
+        if (clip) cache.emplace(it->first, Cached{std::move(clip), ++askClock, loads});
         it = Pending().erase(it);
     }
     size_t unused = 0;
     for (const auto& [name, c] : cache)
         if (c.clip.use_count() == 1) unused += Bytes(*c.clip);
+    // What goes first: clips of scenes before the last one, then the last scene's one-shots,
+    // its loops (its music, the slowest to make again) last; the least recently asked for
+    // first within each.
+    auto rank = [](const std::string& name, const Cached& c) {
+        if (c.lastUsed != loads) return 0;
+        return IsLoop(name) ? 2 : 1;
+    };
     while (unused > keepBytes) {
-        auto oldest = cache.end();
-        for (auto it = cache.begin(); it != cache.end(); ++it)
-            if (it->second.clip.use_count() == 1 && (oldest == cache.end() || it->second.lastAsked < oldest->second.lastAsked))
-                oldest = it;
-        if (oldest == cache.end()) break;
-        unused -= Bytes(*oldest->second.clip);
-        cache.erase(oldest);
+        auto first = cache.end();
+        for (auto it = cache.begin(); it != cache.end(); ++it) {
+            if (it->second.clip.use_count() != 1) continue;
+            if (first == cache.end()) {
+                first = it;
+                continue;
+            }
+            const int r = rank(it->first, it->second), fr = rank(first->first, first->second);
+            if (r < fr || (r == fr && it->second.lastAsked < first->second.lastAsked)) first = it;
+        }
+        if (first == cache.end()) break;
+        unused -= Bytes(*first->second.clip);
+        cache.erase(first);
     }
+    // The scene just loaded holds what it asked for: those are its clips from now on.
+    ++loads;
+    for (auto& [name, c] : cache)
+        if (c.clip.use_count() > 1) c.lastUsed = loads;
 }
 
 void SoundLibrary::StartAskLog() {

@@ -1,9 +1,9 @@
 #pragma once
 // The product's sounds, synthesised in code. Each clip is made the first time it is asked for,
 // so start-up pays only for the sounds a scene uses, and kept while something holds it; of the
-// clips nobody holds (a scene left behind), the most recently asked for are kept up to
-// kKeptUnusedBytes (a return to the last scene finds them ready), the rest are freed at the
-// next scene load and made again when asked for.
+// clips nobody holds, up to kKeptUnusedBytes are kept at a scene load: the last scene's first
+// (its music before its one-shots, so a return to it finds its theme ready), then the most
+// recently asked for of older scenes'. The rest are freed and made again when asked for.
 //
 //     source.clip = SoundLibrary::Get("chop");
 //
@@ -44,8 +44,10 @@ public:
     static bool IsLoop(std::string_view name);
     // Drops the cached clips (tests of the first-use cost).
     static void ClearCache();
-    // Frees the least recently asked for of the clips nobody else holds until those left take
-    // at most `keepBytes` (called at every scene load with kKeptUnusedBytes).
+    // Frees clips nobody else holds until those left take at most `keepBytes`: first those of
+    // scenes before the last one, then the last scene's one-shots, then its loops, the least
+    // recently asked for first within each. Called at every scene load with kKeptUnusedBytes;
+    // the clips held then are the new scene's.
     static void ReleaseUnused(size_t keepBytes = kKeptUnusedBytes);
     // Bytes of sample data of the cached clips.
     static size_t CachedBytes();

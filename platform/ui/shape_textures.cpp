@@ -110,18 +110,47 @@ void ShapeTextures::BeginFrame(RenderDevice& device) {
     ++frame_;
     if (!loadPending_ || frame_ <= loadFrame_ + kSceneSettleFrames) return;
     loadPending_ = false;
+    // Not drawn since the load: the scene left behind's (drawn since it was entered: it and
+    // this scene's earlier runs) or older ones'.
+    auto bytesOf = [](const Held& h) { return static_cast<size_t>(h.shape.size) * static_cast<size_t>(h.shape.size) * 4; };
+    std::vector<std::pair<size_t, TextureHandle>> lastScene;  // bytes and texture, kept within the budget
+    size_t kept = 0;
     auto sweep = [&](auto& held) {
         for (auto it = held.begin(); it != held.end();) {
-            if (it->second.lastDrawn <= loadFrame_) {
-                device.DestroyTexture(it->second.shape.texture);
-                it = held.erase(it);
-            } else {
+            const Held& h = it->second;
+            if (h.lastDrawn > loadFrame_) {
                 ++it;
+                continue;
             }
+            if (h.lastDrawn > previousEntryFrame_) {
+                lastScene.emplace_back(bytesOf(h), h.shape.texture);
+                kept += bytesOf(h);
+                ++it;
+                continue;
+            }
+            device.DestroyTexture(h.shape.texture);
+            it = held.erase(it);
         }
     };
     sweep(corners_);
     sweep(shadows_);
+    if (kept <= kKeptUnusedBytes) return;
+    // Past the budget the largest go first, so the most shapes stay made.
+    std::sort(lastScene.begin(), lastScene.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    auto drop = [&](auto& held, TextureHandle texture) {
+        for (auto it = held.begin(); it != held.end(); ++it)
+            if (it->second.shape.texture == texture) {
+                device.DestroyTexture(texture);
+                held.erase(it);
+                return true;
+            }
+        return false;
+    };
+    for (const auto& [bytes, texture] : lastScene) {
+        if (kept <= kKeptUnusedBytes) break;
+        if (!drop(corners_, texture)) drop(shadows_, texture);
+        kept -= bytes;
+    }
 }
 
 }  // namespace pel

@@ -2,9 +2,11 @@
 // Procedural textures the interface draws its shapes with, made once per size: a rounded
 // square for nine-slicing rounded rectangles and circles, and a soft (blurred) rounded square
 // for drop shadows. White with coverage in alpha; tint with vertex colours. They are kept
-// while drawn: after a scene load, those the new scene has not drawn in its first
-// kSceneSettleFrames frames go (a scene coming back, or a panel opened later, makes them
-// again); a restart draws its own at once and keeps them.
+// while drawn: after a scene load, once the new scene has drawn kSceneSettleFrames frames, the
+// shapes of the scene left behind that the new one has not drawn are kept up to
+// kKeptUnusedBytes (a return to it finds them made; the largest go first past that), and
+// those of the scenes before it go (a scene coming back from further, or a panel opened later,
+// makes them again). A restart draws its own at once and keeps them.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,10 +44,18 @@ public:
     // Bytes of the textures held (RGBA8).
     size_t Bytes() const;
 
-    // Drawn frames of a new scene after which the shapes it did not draw go.
+    // Drawn frames of a new scene after which the shapes it did not draw are swept.
     static constexpr uint64_t kSceneSettleFrames = 2;
-    // A scene was loaded: the shapes drawn so far are the old scene's until drawn again.
-    void SceneLoaded() {
+    // Bytes of the scene left behind's shapes kept for a return to it.
+    static constexpr size_t kKeptUnusedBytes = size_t{4} << 20;
+    // Scene `scene` was loaded: the shapes drawn so far are the old scene's until drawn again.
+    // A restart (the same scene again) leaves the scene before it as the one left behind.
+    void SceneLoaded(int scene) {
+        if (scene != scene_) {
+            previousEntryFrame_ = entryFrame_;
+            entryFrame_ = frame_;
+            scene_ = scene;
+        }
         loadFrame_ = frame_;
         loadPending_ = true;
     }
@@ -61,6 +71,9 @@ private:
     std::map<std::pair<int, int>, Held> shadows_;
     uint64_t frame_ = 0;
     uint64_t loadFrame_ = 0;
+    uint64_t entryFrame_ = 0;          // the first load of this scene (restarts not counted)
+    uint64_t previousEntryFrame_ = 0;  // the same for the scene left behind
+    int scene_ = -1;
     bool loadPending_ = false;
 };
 

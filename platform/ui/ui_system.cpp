@@ -100,7 +100,7 @@ UiSystem::Node& UiSystem::NodeOf(Entity& e) {
 void UiSystem::AfterSceneLoad() {
     // Forget the entities of the old scene.
     std::erase_if(nodes_, [](const auto& kv) { return kv.second->entity.Empty(); });
-    shapes_.SceneLoaded();
+    shapes_.SceneLoaded(engine_.ActiveSceneIndex());
 }
 
 void UiSystem::UpdateTree(Entity& e) {

@@ -84,6 +84,14 @@ std::string SdlRenderDevice::DriverName() const {
     return info.name;
 }
 
+namespace {
+// Presents between checks of a window already drawn into, presents after a size change before
+// the window is checked again, and checks passed in a row before frames are drawn into it.
+constexpr uint64_t kShowsBetweenProbes = 120;
+constexpr uint64_t kShowsAfterResize = 3;
+constexpr int kProbesToTrust = 3;
+}  // namespace
+
 // Textures ----------------------------------------------------------------------------------
 
 TextureHandle SdlRenderDevice::Adopt(SDL_Texture* texture, int width, int height) {
@@ -654,6 +662,14 @@ void SdlRenderDevice::SetTextureWrap(TextureHandle texture, bool repeat) {
 void SdlRenderDevice::EnsureTarget() {
     glm::ivec2 size = OutputSize();
     size = glm::max(size, glm::ivec2(1));
+    if (intoWindow_ && size == targetSize_) return;
+    if (intoWindow_) {
+        // The driver makes the back buffer again at the new size within a present or two, its
+        // pixels lost: frames go through the frame texture until checks pass again.
+        intoWindow_ = false;
+        probesPassed_ = 0;
+        nextProbe_ = shows_ + kShowsAfterResize;
+    }
     if (target_ && size == targetSize_) return;
     if (target_) SDL_DestroyTexture(target_);
     targetValid_ = false;
@@ -675,7 +691,7 @@ void SdlRenderDevice::BeginFrame(glm::vec4 c) {
 void SdlRenderDevice::ClearNow(glm::vec4 c) {
     if (window_) {
         EnsureTarget();
-        SDL_SetRenderTarget(renderer_, target_);
+        BindFrame();
         frameHeight_ = targetSize_.y;
     } else {
         frameHeight_ = OutputSize().y;
@@ -704,7 +720,7 @@ void SdlRenderDevice::DrawRecorded() {
 }
 
 bool SdlRenderDevice::DrawChangedArea() {
-    if (!partialExact_ || !targetValid_ || !target_ || targetSize_ != glm::max(OutputSize(), glm::ivec2(1)))
+    if (!partialExact_ || !targetValid_ || !HasFrame() || targetSize_ != glm::max(OutputSize(), glm::ivec2(1)))
         return false;
     // A few boxes: each is cleared and the whole list drawn again clipped to it.
     // With the kept layer a box costs its copy and the few moving commands in it: more of them.
@@ -720,7 +736,7 @@ bool SdlRenderDevice::DrawChangedArea() {
     immediate_ = true;
     targetValid_ = false;
     if (areas_.empty()) return true;  // what changed is off the screen
-    SDL_SetRenderTarget(renderer_, target_);
+    BindFrame();
     frameHeight_ = targetSize_.y;
     const glm::vec4 c = frame_.ClearColor();
     for (const ClipRect& area : areas_) {
@@ -838,7 +854,8 @@ void SdlRenderDevice::ReplayRange(const DrawList& list, bool skipKept, size_t fi
 
 void SdlRenderDevice::PrepareKept() {
     useKept_ = false;
-    if (!keepLayers_ || !partialExact_ || !window_ || !target_ || targetSize_ != glm::max(OutputSize(), glm::ivec2(1))) return;
+    if (!keepLayers_ || !partialExact_ || !window_ || !HasFrame() || targetSize_ != glm::max(OutputSize(), glm::ivec2(1)))
+        return;
     if (!kept_.Plan(frame_)) return;
     if (!keptTexture_ || keptSize_ != targetSize_) {
         if (keptTexture_) SDL_DestroyTexture(keptTexture_);
@@ -859,7 +876,7 @@ void SdlRenderDevice::PrepareKept() {
         ClipNow(std::nullopt);
         kept_.Drawn();
         ++keptDraws_;
-        SDL_SetRenderTarget(renderer_, target_);
+        BindFrame();
         frameHeight_ = targetSize_.y;
     }
     useKept_ = true;
@@ -1199,11 +1216,79 @@ void SdlRenderDevice::Show() {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipEmpty_ = false;
-    if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    if (target_ && !intoWindow_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    const bool probing = ProbeBeforePresent();
     SDL_RenderPresent(renderer_);
+    if (probing) ProbeAfterPresent();
     windowValid_ = true;
     ++shows_;
     ++presented_;
+}
+
+void SdlRenderDevice::BindFrame() { SDL_SetRenderTarget(renderer_, intoWindow_ ? nullptr : target_); }
+
+void SdlRenderDevice::DrawIntoWindow(bool on) {
+    intoWindowAllowed_ = on;
+    if (on || !intoWindow_) return;
+    intoWindow_ = false;
+    targetValid_ = false;  // the next frame is drawn whole into the frame texture
+}
+
+
+bool SdlRenderDevice::ProbeBeforePresent() {
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+    // A canvas or an EGL surface gives no promise about its pixels after a present, and a
+    // canvas still holds them when read just after one: never drawn into.
+    return false;
+#else
+    if (!intoWindowAllowed_ || probeFailed_ || software_ || !partialExact_ || shows_ < nextProbe_) return false;
+    const SDL_Rect corner{0, 0, 1, 1};
+    if (SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ABGR8888, probeWas_, 4) != 0) {
+        probeFailed_ = true;
+        return false;
+    }
+    // A level of blue, by a step that differs from the last check's: a buffer of an earlier
+    // present altered by an earlier check does not read as this one.
+    const int step = 1 + probesPassed_ % 3;
+    std::memcpy(probeSet_, probeWas_, 4);
+    probeSet_[2] = static_cast<uint8_t>(probeWas_[2] + step <= 255 ? probeWas_[2] + step : probeWas_[2] - step);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, probeSet_[0], probeSet_[1], probeSet_[2], probeSet_[3]);
+    SDL_RenderFillRect(renderer_, &corner);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawBlending_ = true;
+    return true;
+#endif
+}
+
+void SdlRenderDevice::ProbeAfterPresent() {
+    const SDL_Rect corner{0, 0, 1, 1};
+    uint8_t now[4] = {};
+    const bool kept = SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ABGR8888, now, 4) == 0 &&
+                      now[0] == probeSet_[0] && now[1] == probeSet_[1] && now[2] == probeSet_[2];
+    if (!kept) {
+        probeFailed_ = true;
+        if (intoWindow_) {
+            intoWindow_ = false;
+            targetValid_ = false;  // the next frame is drawn whole into the frame texture
+        }
+        return;
+    }
+    // The pixel back as the frame has it: the back buffer holds the frame shown.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, probeWas_[0], probeWas_[1], probeWas_[2], probeWas_[3]);
+    SDL_RenderFillRect(renderer_, &corner);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawBlending_ = true;
+    ++probesPassed_;
+    nextProbe_ = shows_ + (probesPassed_ < kProbesToTrust ? 1 : kShowsBetweenProbes);
+    if (probesPassed_ >= kProbesToTrust && !intoWindow_) {
+        // The back buffer now holds what the frame texture holds: it takes its place.
+        intoWindow_ = true;
+        if (target_) SDL_DestroyTexture(target_);
+        target_ = nullptr;
+        Log::Info("frames drawn straight into the window: its back buffer keeps its pixels");
+    }
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -1218,8 +1303,8 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
         undrawn_ = false;
     }
     if (window_) {
-        if (!target_) return false;
-        SDL_SetRenderTarget(renderer_, target_);
+        if (!HasFrame()) return false;
+        BindFrame();
         width = targetSize_.x;
         height = targetSize_.y;
     } else {

@@ -3,6 +3,11 @@
 // copied to the window on Present, so the last frame can still be read back after it was
 // shown; headless, the software renderer draws straight into a memory surface.
 //
+// Where the window's back buffer is seen to keep its pixels from one present to the next (the
+// software rasteriser on X copies it to the window and keeps it), frames are drawn straight into
+// it instead, which saves copying the whole frame at every present; a check at a present now and
+// then (WindowKeepsBackBuffer) decides, and a failed one goes back to the target texture.
+//
 // A frame is recorded (a DrawList) and drawn at Present, and only when it differs from the
 // frame last drawn: an idle screen costs no drawing at all. The window is shown again from the
 // kept frame after it was exposed or regained focus, the frame is drawn again after a size
@@ -98,6 +103,11 @@ public:
     void SkipHidden(bool on) { skipHidden_ = on; }
     // Times commands were drawn only round what a later opaque picture covers.
     uint64_t CoveredSkips() const { return covered_; }
+    // Whether frames may be drawn straight into the window's back buffer once it is seen to
+    // keep its pixels between presents (on by default; the same pixels either way), and whether
+    // they are now.
+    void DrawIntoWindow(bool on);
+    bool DrawsIntoWindow() const { return intoWindow_; }
 
     // The window lost what it showed (exposed, shown again, focus back): the next Present
     // shows the kept frame again even when it is unchanged.
@@ -170,6 +180,16 @@ private:
     void FinishPictures();
     // Copies the frame to the window and shows it (ends the frame headless).
     void Show();
+    // Binds what frames are drawn into: the frame texture, or the window's back buffer.
+    void BindFrame();
+    // Whether the window has something frames are drawn into (the texture, or the window).
+    bool HasFrame() const { return intoWindow_ || target_; }
+    // Around a present, now and then: one pixel of the back buffer is altered by a level just
+    // before it, and read again just after it. The window keeps its back buffer when the read
+    // finds the altered value (the pixel is then put back); three such presents in a row start
+    // drawing into the window, a failed one ends it for good.
+    bool ProbeBeforePresent();
+    void ProbeAfterPresent();
     // A texture is about to change or go: a recorded frame that draws it is drawn first.
     void BeforeTextureChange(TextureHandle texture);
     void Submit(Slot* slot, const Vertex* v, int n, const int* indices, int ni);
@@ -234,6 +254,14 @@ private:
     std::vector<ClipRect> areas_;     // the changed areas of the frame being drawn
     bool clipEmpty_ = false;  // the clip in force covers no pixel  // while drawing a changed area: every clip stays inside it
     uint64_t versionClock_ = 0;
+
+    bool intoWindowAllowed_ = true;
+    bool intoWindow_ = false;    // frames are drawn into the window's back buffer
+    bool probeFailed_ = false;   // the back buffer did not keep its pixels once: never again
+    int probesPassed_ = 0;
+    uint64_t nextProbe_ = 0;     // shows_ at the next check
+    uint8_t probeWas_[4] = {};   // the pixel before it was altered, and what it was set to
+    uint8_t probeSet_[4] = {};
 
     KeptLayer kept_;
     SDL_Texture* keptTexture_ = nullptr;

@@ -13,16 +13,42 @@ ClipResampler::ClipResampler(const AudioClip& clip, double pitch, bool loop, int
     outFrames_ = frames == 0 ? 0 : std::max<size_t>(1, static_cast<size_t>(static_cast<double>(frames) / step_));
 }
 
+namespace {
+
+// Half of a + b, halves away from zero: RoundSample(a * 0.5 + b * 0.5), which is exact in
+// doubles, in integers.
+inline int16_t HalfWay(int32_t a, int32_t b) {
+    const int32_t sum = a + b;
+    return static_cast<int16_t>(sum / 2 + sum % 2);
+}
+
+}  // namespace
+
 void ClipResampler::Read(size_t first, size_t count, int16_t* out) const {
     const std::vector<int16_t>& in = clip_->Samples();
     const size_t channels = static_cast<size_t>(clip_->Channels());
     const size_t frames = clip_->FrameCount();
+    if (step_ == 0.5 && channels == 1) {
+        // Music kept at half the device's rate in one channel (the mixer's thread reads it every
+        // buffer): an even frame is a sample of the clip, an odd one lies half way to the next,
+        // the same values as the interpolation below gives them.
+        for (size_t i = first; i < first + count; ++i, out += 2) {
+            const size_t a = std::min(i / 2, frames - 1);
+            if ((i & 1) == 0) {
+                out[0] = out[1] = in[a];
+                continue;
+            }
+            const size_t b = a + 1 < frames ? a + 1 : (loop_ ? 0 : frames - 1);
+            out[0] = out[1] = HalfWay(in[a], in[b]);
+        }
+        return;
+    }
     for (size_t i = first; i < first + count; ++i, out += 2) {
         const double pos = static_cast<double>(i) * step_;
         const size_t a = std::min(static_cast<size_t>(pos), frames - 1);
         const size_t b = a + 1 < frames ? a + 1 : (loop_ ? 0 : frames - 1);
         const double f = pos - static_cast<double>(a);
-        if (channels == 1) {  // music: one value for both sides, worked out once
+        if (channels == 1) {  // one value for both sides, worked out once
             out[0] = out[1] = static_cast<int16_t>(RoundSample(in[a] * (1.0 - f) + in[b] * f));
             continue;
         }

@@ -31,26 +31,32 @@ constexpr int kDeviceRate = 44100;
 bool DeviceFormat(const AudioClip& clip) { return clip.SampleRate() == kDeviceRate && clip.Channels() == 2; }
 
 // A looping clip kept in another format (music: 22050 Hz in one channel) is not converted
-// into a copy: its channel plays a short silent chunk round and round, and the first effect
-// on the channel writes the clip's converted frames over it, a mixing block at a time, on the
-// mixer's thread (the frames of the whole conversion, ClipResampler). A 40 s theme would be
-// 7 MB as a converted copy, made on the main thread when it starts.
+// into a copy: its channel plays a short silent chunk round and round at a mixer volume of 0,
+// and the device's music hook, which SDL_mixer runs first in every buffer, writes the clip's
+// converted frames (ClipResampler) through the channel's gain into the buffer at the mix level,
+// as the mixer would add them. A 40 s theme would be 7 MB as a converted copy, made on the main
+// thread when it starts; and the hook spares the mixer its per-buffer copy of an effect
+// channel's block (an allocation, two copies and a pass at the channel's volume).
 constexpr size_t kSilentFrames = 2048;
 
 struct Stream {
-    ClipResampler reader;  // set before the channel plays, then read by the mixer's thread only
+    // Set while its channel does not play; read by the mixer's thread while it plays.
+    ClipResampler reader;
+    std::atomic<bool> on{false};  // its channel plays this stream (the mixer only looks while it plays)
 };
-
-void StreamEffect(int, void* stream, int len, void* udata) {
-    auto& s = *static_cast<Stream*>(udata);
-    s.reader.Next(static_cast<size_t>(len) / (2 * sizeof(int16_t)), static_cast<int16_t*>(stream));
-}
-
-void StreamDone(int, void*) {}
 
 // Voices are mixed at half level; the bus limiter after the mixer gives the level back and
 // holds the peaks below -1 dBFS (bus_limiter.h).
 constexpr int kMixVolume = static_cast<int>(MIX_MAX_VOLUME * BusLimiter::kHeadroom);
+
+// Adds `in` at the mix level to `out`, clipped to 16 bits, as SDL adds a channel's samples at a
+// mixer volume of kMixVolume.
+void AddAtMixVolume(int16_t* out, const int16_t* in, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const int sum = out[i] + in[i] * kMixVolume / MIX_MAX_VOLUME;
+        out[i] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+    }
+}
 
 // On the audio thread, after the mixer: the device's stream is signed 16-bit stereo.
 void PostMix(void* limiter, Uint8* stream, int bytes) {
@@ -115,6 +121,7 @@ public:
         Mix_AllocateChannels(kMixerChannels);
         channels_.resize(kMixerChannels);
         Mix_SetPostMix(&PostMix, &limiter_);
+        Mix_HookMusic(&MixStreams, this);
         silent_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
                                     static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
     }
@@ -125,6 +132,7 @@ public:
         const Uint32 start = SDL_GetTicks();
         while (!AllSilent() && SDL_GetTicks() - start < kFadeDeadlineMs) SDL_Delay(2);
         Mix_HaltChannel(-1);
+        Mix_HookMusic(nullptr, nullptr);
         Mix_SetPostMix(nullptr, nullptr);
         for (Cached& c : cache_) Mix_FreeChunk(c.chunk);
         cache_.clear();
@@ -143,8 +151,10 @@ public:
         const bool streamed = loop && !(PitchKey(pitch) == 100 && DeviceFormat(*clip));
         Mix_Chunk* chunk = streamed ? silent_ : ChunkFor(clip, pitch, loop);
         if (!chunk) return {};
-        // Not read by the mixer's thread until the effect below is registered.
-        if (streamed) streams_[static_cast<size_t>(ch)].reader = ClipResampler(*clip, PitchKey(pitch) / 100.0, true, kDeviceRate);
+        // Not read by the mixer's thread until the channel plays.
+        Stream& st = streams_[static_cast<size_t>(ch)];
+        st.on.store(streamed, std::memory_order_relaxed);
+        if (streamed) st.reader = ClipResampler(*clip, PitchKey(pitch) / 100.0, true, kDeviceRate);
         Channel& c = channels_[static_cast<size_t>(ch)];
         Ramp& r = ramps_[static_cast<size_t>(ch)];
         // Silent until the fade-in is set up: the mixer may run between the calls below.
@@ -156,10 +166,12 @@ public:
             Log::Info("sound '{}' not played: {}", clip->Name(), Mix_GetError());
             return {};
         }
-        // The clip's frames first, then the channel's gain over them.
-        if (streamed) Mix_RegisterEffect(ch, StreamEffect, StreamDone, &streams_[static_cast<size_t>(ch)]);
-        Mix_RegisterEffect(ch, RampEffect, RampDone, &r);
-        Mix_Volume(ch, kMixVolume);
+        // The channel's gain over its sound: the mixer's own pass for a chunk, the music hook
+        // for a stream (whose channel stays at a mixer volume of 0).
+        if (!streamed) {
+            Mix_RegisterEffect(ch, RampEffect, RampDone, &r);
+            Mix_Volume(ch, kMixVolume);
+        }
         r.armed.store(true, std::memory_order_release);
         c.serial = nextSerial_++;
         c.chunk = chunk;
@@ -332,7 +344,13 @@ private:
     }
 
     void Halt(int ch) {
-        Mix_HaltChannel(ch);
+        Mix_HaltChannel(ch);  // the mixer's thread is out of the buffer it was mixing
+        Stream& st = streams_[static_cast<size_t>(ch)];
+        if (st.on.load(std::memory_order_relaxed)) {
+            // A stream's gain has no effect of its own for the mixer to reset.
+            st.on.store(false, std::memory_order_relaxed);
+            RampDone(ch, &ramps_[static_cast<size_t>(ch)]);
+        }
         Channel& c = channels_[static_cast<size_t>(ch)];
         c.chunk = nullptr;
         c.clip.reset();
@@ -403,6 +421,28 @@ private:
             if (ch.chunk == victim->chunk) ch.chunk = nullptr;
         Mix_FreeChunk(victim->chunk);
         cache_.erase(victim);
+    }
+
+    // SDL_mixer's music hook, on the mixer's thread with the device locked, before the channels
+    // are added: every stream whose channel plays (not paused) is read a block at a time,
+    // through its channel's gain, into the buffer the mixer has just silenced.
+    static void MixStreams(void* device, Uint8* stream, int bytes) {
+        auto& d = *static_cast<SdlAudioDevice*>(device);
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        const size_t frames = static_cast<size_t>(bytes) / (2 * sizeof(int16_t));
+        constexpr size_t kBlock = 512;
+        int16_t block[2 * kBlock];
+        for (int ch = 0; ch < kMixerChannels; ++ch) {
+            Stream& st = d.streams_[static_cast<size_t>(ch)];
+            if (!st.on.load(std::memory_order_relaxed) || !Mix_Playing(ch) || Mix_Paused(ch)) continue;
+            for (size_t done = 0; done < frames;) {
+                const size_t n = std::min(kBlock, frames - done);
+                st.reader.Next(n, block);
+                RampEffect(ch, block, static_cast<int>(n * 2 * sizeof(int16_t)), &d.ramps_[static_cast<size_t>(ch)]);
+                AddAtMixVolume(out + 2 * done, block, 2 * n);
+                done += n;
+            }
+        }
     }
 
     std::string driver_;

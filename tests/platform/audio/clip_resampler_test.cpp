@@ -1,6 +1,8 @@
 // Music read a piece at a time is the same frames as the clip converted whole, round the loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/audio/clip_resampler.h"
 
 namespace pel::test {
@@ -16,6 +18,60 @@ AudioClip Mono(size_t frames) {
     }
     return AudioClip("mono", std::move(s), 22050, 1);
 }
+
+// The same clip with the loudest samples at both ends of the range among the random ones.
+AudioClip Loud(size_t frames, int rate, int channels) {
+    std::vector<int16_t> s = Mono(frames * static_cast<size_t>(channels)).Samples();
+    for (size_t i = 0; i < s.size(); i += 5) s[i] = i % 2 ? int16_t{32767} : int16_t{-32768};
+    return AudioClip("loud", std::move(s), rate, channels);
+}
+
+struct InterpolationCase {
+    const char* name;
+    int rate;
+    int channels;
+    double pitch;
+    bool loop;
+};
+
+class ClipResamplerFrames : public ::testing::TestWithParam<InterpolationCase> {};
+
+// Every frame, whichever way the reader works it out, is the clip read at i * step with linear
+// interpolation, rounded to the nearest step (halves away from zero).
+TEST_P(ClipResamplerFrames, EveryFrameIsTheClipInterpolatedAndRounded) {
+    const InterpolationCase& c = GetParam();
+    const AudioClip clip = Loud(301, c.rate, c.channels);
+    const std::vector<int16_t>& in = clip.Samples();
+    const size_t frames = clip.FrameCount(), channels = static_cast<size_t>(c.channels);
+    const double step = c.pitch * c.rate / 44100.0;
+    const ClipResampler reader(clip, c.pitch, c.loop, 44100);
+    ASSERT_GT(reader.Frames(), 0u);
+    std::vector<int16_t> got(2 * reader.Frames(), int16_t{77});
+    // From an odd frame on, then the frames before it.
+    const size_t split = 3;
+    reader.Read(split, reader.Frames() - split, got.data() + 2 * split);
+    reader.Read(0, split, got.data());
+    for (size_t i = 0; i < reader.Frames(); ++i) {
+        const double pos = static_cast<double>(i) * step;
+        const size_t a = std::min(static_cast<size_t>(pos), frames - 1);
+        const size_t b = a + 1 < frames ? a + 1 : (c.loop ? 0 : frames - 1);
+        const double f = pos - static_cast<double>(a);
+        for (size_t side = 0; side < 2; ++side) {
+            const size_t from = std::min(side, channels - 1);
+            const long want = std::lround(in[channels * a + from] * (1.0 - f) + in[channels * b + from] * f);
+            ASSERT_EQ(got[2 * i + side], want) << "frame " << i << " side " << side;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, ClipResamplerFrames,
+                         ::testing::Values(InterpolationCase{"MusicLooping", 22050, 1, 1.0, true},
+                                           InterpolationCase{"MusicOnce", 22050, 1, 1.0, false},
+                                           InterpolationCase{"MonoPitched", 22050, 1, 1.37, true},
+                                           InterpolationCase{"StereoHalfRate", 22050, 2, 1.0, true},
+                                           InterpolationCase{"MonoFullRate", 44100, 1, 1.0, false},
+                                           InterpolationCase{"MonoOctaveDown", 44100, 1, 0.5, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PieceCase {
     const char* name;

@@ -28,7 +28,7 @@ public:
     static constexpr int kStillFrames = 10;
     static constexpr int kQuietFrames = 3;
     static constexpr double kMostWait = 0.15;
-    static constexpr double kMostQuietWait = 1.0;
+    static constexpr double kMostQuietWait = 5.0;
 
     // After every frame: whether it presented a new picture, and whether it was quiet (above).
     void AfterFrame(bool presented, bool quiet) {

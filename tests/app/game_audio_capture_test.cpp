@@ -158,6 +158,12 @@ TEST_P(GameAudioCapture, AMinuteOfPlayPeaksBelowMinusOneDbfsWithTheGamesOwnTheme
     engine->System<AudioSystem>().SetDevice(std::move(device));
     engine->LoadScene(c.scene);
     Step();
+    // The theme is made on the worker pool, which a loaded machine can keep busy for longer than
+    // the minute takes: the minute starts once the theme has come in.
+    ASSERT_TRUE(StepUntil([&] {
+        const MusicStart* m = engine->FindComponent<MusicStart>();
+        return m && !m->Waiting();
+    }, 120.0)) << "the theme was made";
     const double start = Captured();
     double t = 0.0;
     for (int frame = 0; t < kPlaySeconds; ++frame) {

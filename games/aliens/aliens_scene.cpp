@@ -84,6 +84,7 @@ void BuildSky(SceneBuilder& scene) {
         p.startColor = {0.85f, 0.95f, 1.f, 0.9f};
         p.prewarm = 3.f;
         p.sortingOrder = kTwinkles;
+        p.drawApart = true;  // a twinkle changes only the pixels round it
     });
 }
 

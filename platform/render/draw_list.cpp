@@ -185,32 +185,44 @@ bool DrawList::ChangedAreas(const DrawList& before, std::vector<ClipRect>& areas
         }
     } else {
         // Commands came or went (a particle born, a label shown): the frames agree up to some
-        // command and again from some command on; everything between, in either frame, changed.
+        // command and again from some command on. Between, the commands of the two frames are
+        // paired in order where they are the same (up to 64 commands ahead in either frame at
+        // most); every command left unpaired, in either frame, changed. A pixel outside those
+        // is covered by paired commands only, the same ones in the same order in both frames.
         size_t head = 0;
         while (head < n && head < m && SameCommand(commands_[head], before, before.commands_[head])) ++head;
         size_t tail = 0;
         while (tail < n - head && tail < m - head &&
                SameCommand(commands_[n - 1 - tail], before, before.commands_[m - 1 - tail]))
             ++tail;
-        // The clips between must be the same ones in the same order, so that the commands after
-        // them are clipped alike.
-        size_t j = head;
-        auto nextClip = [&]() -> const DrawCommand* {
-            for (; j < m - tail; ++j)
-                if (!drawing(before.commands_[j])) return &before.commands_[j++];
-            return nullptr;
+        constexpr size_t kLookAhead = 64;
+        size_t i = head, j = head;
+        const size_t iEnd = n - tail, jEnd = m - tail;
+        // An unpaired command changed; a clip that came, went or differs changes what every
+        // later command shows.
+        auto unpaired = [&](const DrawList& list, const DrawCommand& c) {
+            if (!drawing(c)) return false;
+            add(list.Bounds(c));
+            return true;
         };
-        for (size_t i = head; i < n - tail; ++i) {
-            if (drawing(commands_[i])) {
-                add(Bounds(commands_[i]));
+        while (i < iEnd || j < jEnd) {
+            if (i < iEnd && j < jEnd && SameCommand(commands_[i], before, before.commands_[j])) {
+                ++i, ++j;
                 continue;
             }
-            const DrawCommand* theirs = nextClip();
-            if (!theirs || !(*theirs == commands_[i])) return false;
+            // The nearest pairing further on: this frame's command among the next of the frame
+            // before (those went), or the other way round (these came).
+            size_t went = 0, came = 0;
+            for (size_t d = 1; d <= kLookAhead && !went && !came; ++d) {
+                if (i < iEnd && j + d < jEnd && SameCommand(commands_[i], before, before.commands_[j + d])) went = d;
+                else if (j < jEnd && i + d < iEnd && SameCommand(commands_[i + d], before, before.commands_[j])) came = d;
+            }
+            if (!went && !came) went = came = 1;  // changed in place (or the rest of one frame)
+            for (size_t k = 0; k < went && j < jEnd; ++k, ++j)
+                if (!unpaired(before, before.commands_[j])) return false;
+            for (size_t k = 0; k < came && i < iEnd; ++k, ++i)
+                if (!unpaired(*this, commands_[i])) return false;
         }
-        if (nextClip()) return false;
-        for (size_t i = head; i < m - tail; ++i)
-            if (drawing(before.commands_[i])) add(before.Bounds(before.commands_[i]));
     }
     Merge(areas, most);
     return true;

@@ -100,6 +100,7 @@ void ParticleEmitter::Draw(RenderContext& ctx) {
         glm::vec3 hx = right * (size * 0.5f * aspect), hy = up * (size * 0.5f);
         glm::vec3 corners[4] = {p.position - hx - hy, p.position + hx - hy, p.position + hx + hy, p.position - hx + hy};
         ctx.SpriteQuad(s, corners, uvs, c);
+        if (drawApart) ctx.batch.Flush();
     }
 }
 

@@ -37,6 +37,10 @@ public:
     bool fadeOut = true;          // alpha falls to 0 over a particle's life (slowly, then fast)
     int maxParticles = 500;
     float prewarm = 0.f;          // seconds simulated at once when played (a stream already flowing)
+    // Each particle its own draw command instead of one command for them all: a few small
+    // sparks scattered over the whole screen then change only the pixels round each of them
+    // from frame to frame, not the box round all of them (which would be most of the screen).
+    bool drawApart = false;
     Sprite sprite;                // default: a disc
 
     void Play();

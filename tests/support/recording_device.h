@@ -25,9 +25,11 @@ public:
         NullRenderDevice::BeginFrame(clear);
         clearColor = clear;
         triangles.clear();
+        drawCalls = 0;
     }
     void DrawTriangles(TextureHandle t, const Vertex* v, int n, const int* idx, int ni) override {
         NullRenderDevice::DrawTriangles(t, v, n, idx, ni);
+        ++drawCalls;
         const int count = ni > 0 ? ni : n;
         for (int i = 0; i + 2 < count; i += 3) {
             DrawnTriangle d;
@@ -58,6 +60,7 @@ public:
     }
     glm::vec4 clearColor{0.f};
     std::vector<DrawnTriangle> triangles;
+    int drawCalls = 0;  // DrawTriangles calls in the last frame
     std::set<TextureHandle> repeating;
     int updates = 0;
     std::function<bool(const std::string&, int, int, std::vector<uint8_t>&)> rasterize;

@@ -3,6 +3,7 @@
 // output size, one command more or fewer) makes them differ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -199,6 +200,53 @@ TEST(DrawList, CommandsThatCameOrWentMakeTheChangedArea) {
     two.extraInClip = true;
     two.extraCommand = true;
     EXPECT_EQ(two.Record().ChangedArea(before), (ClipRect{0, 0, 171, 91}));
+}
+
+// Sparks born and gone among commands that stay (a band across the screen between them), and a
+// command near the end that changes: only those are redrawn, not what stayed between them. A
+// clip that came among them changes what follows it, so the frame is drawn whole.
+TEST(DrawList, CommandsThatCameOrWentAmongOnesThatStayedChangeOnlyTheirOwnPixels) {
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    auto square = [&](DrawList& list, glm::vec2 at, float side, glm::vec4 colour) {
+        const Vertex v[4] = {{at, colour, {0, 1}},
+                             {at + glm::vec2(side, 0), colour, {1, 1}},
+                             {at + glm::vec2(side, side), colour, {1, 0}},
+                             {at + glm::vec2(0, side), colour, {0, 0}}};
+        list.AddTriangles(0, 0, v, 4, indices, 6);
+    };
+    const glm::vec4 white{1.f}, band{0.f, 0.f, 0.f, 0.5f};
+    auto record = [&](std::initializer_list<glm::vec2> sparks, glm::vec4 last, bool clip = false) {
+        DrawList list;
+        list.Begin({0.f, 0.f, 0.f, 1.f}, {200, 100});
+        square(list, {0, 0}, 200, {0.1f, 0.1f, 0.3f, 1.f});  // the sky
+        for (glm::vec2 at : sparks) square(list, at, 4, white);
+        if (clip) list.AddClip(ClipRect{0, 0, 100, 100});
+        square(list, {0, 40}, 20, band);
+        square(list, {100, 40}, 20, band);
+        square(list, {180, 0}, 10, last);
+        return list;
+    };
+    const DrawList before = record({{10, 10}, {100, 80}}, white);
+    // One spark gone, two born elsewhere, the last square paler.
+    const glm::vec4 paler{1.f, 1.f, 1.f, 0.5f};
+    const DrawList after = record({{10, 10}, {60, 20}, {30, 70}}, paler);
+    std::vector<ClipRect> areas;
+    ASSERT_TRUE(after.ChangedAreas(before, areas, 12));
+    std::vector<ClipRect> expected = {{29, 69, 6, 6}, {59, 19, 6, 6}, {99, 79, 6, 6}, {179, 0, 12, 11}};
+    auto order = [](const ClipRect& a, const ClipRect& b) { return a.x < b.x; };
+    std::sort(areas.begin(), areas.end(), order);
+    EXPECT_EQ(areas, expected);
+    ASSERT_TRUE(before.ChangedAreas(after, areas, 12));
+    std::sort(areas.begin(), areas.end(), order);
+    EXPECT_EQ(areas, expected) << "the other way";
+    // Many sparks born at once: still only their pixels.
+    const DrawList many = record({{10, 10}, {100, 80}, {30, 5}, {40, 5}, {50, 5}, {60, 5}, {70, 5}, {80, 5}, {90, 5},
+                                  {110, 5}, {120, 5}, {130, 5}, {140, 5}, {150, 5}, {160, 5}, {170, 5}, {30, 90},
+                                  {40, 90}, {50, 90}, {60, 90}},
+                                 paler);
+    ASSERT_TRUE(many.ChangedAreas(before, areas, 12));
+    for (const ClipRect& a : areas) EXPECT_TRUE(a.y + a.height <= 11 || a.y >= 79) << a.x << "," << a.y;
+    EXPECT_FALSE(record({{10, 10}, {60, 20}}, white, true).ChangedAreas(before, areas, 12)) << "a clip came";
 }
 
 }  // namespace

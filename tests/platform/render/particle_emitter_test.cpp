@@ -87,6 +87,21 @@ TEST_F(Particles, StartColourFadesAndTimeScaleZeroFreezes) {
     EXPECT_EQ(p.ParticleCount(), 5);
 }
 
+// Drawn apart, each particle is a draw call of its own (sparks scattered over the screen then
+// change only the pixels round each from frame to frame); otherwise one call draws them all.
+TEST_F(Particles, DrawnApartEachParticleIsADrawCallOfItsOwn) {
+    for (bool apart : {false, true}) {
+        Emitter([apart](ParticleEmitter& e) {
+            e.burstCount = 6;
+            e.shapeRadius = 3.f;
+            e.drawApart = apart;
+        });
+        Frame();
+        EXPECT_EQ(Device().triangles.size(), 12u) << apart;
+        EXPECT_EQ(Device().drawCalls, apart ? 6 : 1) << apart;
+    }
+}
+
 TEST_F(Particles, TheSameSeedDealsTheSameBurst) {
     auto burst = [this] {
         ParticleEmitter& p = Emitter([](ParticleEmitter& e) { e.burstCount = 20; });

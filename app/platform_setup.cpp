@@ -54,7 +54,11 @@ ServiceSettings ServiceSettingsFrom(const AppOptions& o) {
 void InstallSystems(Engine& engine, const AppOptions& options) {
     engine.System<RenderSystem>();
     engine.System<PresentSystem>();
+#ifdef __EMSCRIPTEN__
+    // The page's sound starts with the program; a desktop window's after its first frame
+    // (app/sound_start.h).
     engine.System<AudioSystem>().SetDevice(options.headless ? nullptr : OpenSdlAudio());
+#endif
     engine.System<UiSystem>();
     // Platform services: the local stand-ins, behaving as the command line says.
     InstallServices(engine, ServiceSettingsFrom(options));

@@ -10,6 +10,7 @@
 #include "app/frame_trace.h"
 #include "app/idle_wait.h"
 #include "app/platform_setup.h"
+#include "app/sound_start.h"
 #include "app/tool_hooks.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/dump.h"
@@ -115,6 +116,7 @@ int RunApp(const AppOptions& o) {
         std::unique_ptr<Engine> engine;
         std::unique_ptr<FrameTrace> trace;
         IdleWait idle;
+        SoundStart sound;
         uint64_t presented = 0;
         int64_t frame = 0;
         int status = 0;
@@ -163,7 +165,11 @@ int RunApp(const AppOptions& o) {
             Log::Info("first frame presented at {} us of the wall clock",
                       std::chrono::duration_cast<std::chrono::microseconds>(now).count());
         }
-        return !engine.QuitRequested() && !last;
+        const bool more = !engine.QuitRequested() && !last;
+#ifndef __EMSCRIPTEN__
+        if (more && !run->backend->Headless()) run->sound.AfterFrame(engine);
+#endif
+        return more;
     };
     // Real-time runs are paced to the target frame rate, else the display's.
     loop.period = [run] {

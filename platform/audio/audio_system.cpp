@@ -19,6 +19,17 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     }
     device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
     if (engine_.InBackground()) device_->SetHeld(true);
+    // What is playing is heard on the new device, from its clip's start; what is paused waits
+    // there paused.
+    for (Entry& e : entries_) {
+        AudioSource* s = e.source.Get();
+        if (!s || !s->clip || s->state_ == AudioSource::State::Stopped) continue;
+        const float volume = EffectiveVolume(*s);
+        s->voice_ = device_->Play(s->clip, s->pitch, s->loop, volume);
+        if (s->state_ == AudioSource::State::Paused) device_->Pause(s->voice_);
+        e.voice = s->voice_;
+        e.sentVolume = volume;
+    }
 }
 
 void AudioSystem::AbandonDevice() {

@@ -24,8 +24,9 @@ public:
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
 
-    // nullptr installs the silent device. Sources that are playing keep their logic; the new
-    // device hears them from their next Play.
+    // nullptr installs the silent device. Sources that are playing keep their logic and start
+    // on the new device from their clip's start (a paused one starts paused): a device that
+    // opens after the first frames plays the music the scene began with.
     void SetDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& Device() { return *device_; }
     // The process is about to end at once (platform/core/process_end.h): the device is left

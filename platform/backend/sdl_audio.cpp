@@ -1,7 +1,6 @@
 #include "platform/backend/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +12,7 @@
 #include "platform/audio/bus_limiter.h"
 #include "platform/audio/sample_rounding.h"
 #include "platform/audio/clip_resampler.h"
+#include "platform/backend/mixer_library.h"
 #include "platform/core/log.h"
 
 namespace pel {
@@ -117,12 +117,12 @@ void RampDone(int, void* udata) {
 
 class SdlAudioDevice final : public AudioDevice {
 public:
-    explicit SdlAudioDevice(std::string driver) : driver_(std::move(driver)) {
-        Mix_AllocateChannels(kMixerChannels);
+    SdlAudioDevice(const MixerLibrary& mix, std::string driver) : mix_(mix), driver_(std::move(driver)) {
+        mix_.AllocateChannels(kMixerChannels);
         channels_.resize(kMixerChannels);
-        Mix_SetPostMix(&PostMix, &limiter_);
-        Mix_HookMusic(&MixStreams, this);
-        silent_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
+        mix_.SetPostMix(&PostMix, &limiter_);
+        mix_.HookMusic(&MixStreams, this);
+        silent_ = mix_.QuickLoadRaw(reinterpret_cast<Uint8*>(silence_.data()),
                                     static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
     }
 
@@ -131,13 +131,13 @@ public:
         for (int i = 0; i < kMixerChannels; ++i) ramps_[static_cast<size_t>(i)].target.store(0.f);
         const Uint32 start = SDL_GetTicks();
         while (!AllSilent() && SDL_GetTicks() - start < kFadeDeadlineMs) SDL_Delay(2);
-        Mix_HaltChannel(-1);
-        Mix_HookMusic(nullptr, nullptr);
-        Mix_SetPostMix(nullptr, nullptr);
-        for (Cached& c : cache_) Mix_FreeChunk(c.chunk);
+        mix_.HaltChannel(-1);
+        mix_.HookMusic(nullptr, nullptr);
+        mix_.SetPostMix(nullptr, nullptr);
+        for (Cached& c : cache_) mix_.FreeChunk(c.chunk);
         cache_.clear();
-        if (silent_) Mix_FreeChunk(silent_);
-        Mix_CloseAudio();
+        if (silent_) mix_.FreeChunk(silent_);
+        mix_.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -161,16 +161,16 @@ public:
         r.armed.store(false, std::memory_order_release);
         r.gain.store(0.f);
         r.target.store(held_ ? 0.f : std::clamp(volume, 0.f, 1.f));
-        Mix_Volume(ch, 0);
-        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+        mix_.Volume(ch, 0);
+        if (mix_.PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
             Log::Info("sound '{}' not played: {}", clip->Name(), Mix_GetError());
             return {};
         }
         // The channel's gain over its sound: the mixer's own pass for a chunk, the music hook
         // for a stream (whose channel stays at a mixer volume of 0).
         if (!streamed) {
-            Mix_RegisterEffect(ch, RampEffect, RampDone, &r);
-            Mix_Volume(ch, kMixVolume);
+            mix_.RegisterEffect(ch, RampEffect, RampDone, &r);
+            mix_.Volume(ch, kMixVolume);
         }
         r.armed.store(true, std::memory_order_release);
         c.serial = nextSerial_++;
@@ -183,7 +183,7 @@ public:
         c.mixPaused = false;
         if (held_) {
             // Starts at a gain of 0, so pausing at once makes no sound at all.
-            Mix_Pause(ch);
+            mix_.Pause(ch);
             c.mixPaused = true;
         }
         return {ch, c.serial};
@@ -222,14 +222,14 @@ public:
         if (!c.wantPause && !c.mixPaused) ramps_[static_cast<size_t>(v.channel)].target.store(c.volume);
     }
 
-    bool Active(VoiceId v) const override { return Owns(v) && Mix_Playing(v.channel) != 0; }
+    bool Active(VoiceId v) const override { return Owns(v) && mix_.Playing(v.channel) != 0; }
 
     void SetHeld(bool held) override {
         if (held == held_) return;
         held_ = held;
         for (int i = 0; i < kMixerChannels; ++i) {
             Channel& c = channels_[static_cast<size_t>(i)];
-            if (c.stopping || !Mix_Playing(i)) continue;
+            if (c.stopping || !mix_.Playing(i)) continue;
             if (held) PauseSoftly(i);
             else if (!c.paused) ResumeSoftly(i);
         }
@@ -241,12 +241,12 @@ public:
             Channel& c = channels_[static_cast<size_t>(i)];
             if (!c.stopping && !c.wantPause) continue;
             const bool faded = ramps_[static_cast<size_t>(i)].silent.load(std::memory_order_acquire) ||
-                               now - c.fadeStart >= kFadeDeadlineMs || !Mix_Playing(i);
+                               now - c.fadeStart >= kFadeDeadlineMs || !mix_.Playing(i);
             if (!faded) continue;
             if (c.stopping) {
                 Halt(i);
             } else {
-                Mix_Pause(i);
+                mix_.Pause(i);
                 c.mixPaused = true;
                 c.wantPause = false;
             }
@@ -293,7 +293,7 @@ private:
 
     bool AllSilent() const {
         for (int i = 0; i < kMixerChannels; ++i)
-            if (Mix_Playing(i) && !ramps_[static_cast<size_t>(i)].silent.load() && !channels_[static_cast<size_t>(i)].mixPaused)
+            if (mix_.Playing(i) && !ramps_[static_cast<size_t>(i)].silent.load() && !channels_[static_cast<size_t>(i)].mixPaused)
                 return false;
         return true;
     }
@@ -307,7 +307,7 @@ private:
             if (c.stopping) {
                 if (oldestFading < 0 || c.fadeStart < channels_[static_cast<size_t>(oldestFading)].fadeStart)
                     oldestFading = i;
-            } else if (Mix_Playing(i)) {
+            } else if (mix_.Playing(i)) {
                 ++voices;
             } else if (free < 0) {
                 free = i;
@@ -337,14 +337,14 @@ private:
         Channel& c = channels_[static_cast<size_t>(ch)];
         c.wantPause = false;
         if (c.mixPaused) {
-            Mix_Resume(ch);
+            mix_.Resume(ch);
             c.mixPaused = false;
         }
         ramps_[static_cast<size_t>(ch)].target.store(c.volume);
     }
 
     void Halt(int ch) {
-        Mix_HaltChannel(ch);  // the mixer's thread is out of the buffer it was mixing
+        mix_.HaltChannel(ch);  // the mixer's thread is out of the buffer it was mixing
         Stream& st = streams_[static_cast<size_t>(ch)];
         if (st.on.load(std::memory_order_relaxed)) {
             // A stream's gain has no effect of its own for the mixer to reset.
@@ -362,7 +362,7 @@ private:
 
     bool InUse(const Mix_Chunk* chunk) const {
         for (int i = 0; i < kMixerChannels; ++i)
-            if (channels_[static_cast<size_t>(i)].chunk == chunk && Mix_Playing(i)) return true;
+            if (channels_[static_cast<size_t>(i)].chunk == chunk && mix_.Playing(i)) return true;
         return false;
     }
 
@@ -384,7 +384,7 @@ private:
         const std::vector<int16_t>& pcm = own ? clip->Samples() : c.pcm;
         if (pcm.empty()) return nullptr;
         // The mixer only reads a chunk's samples.
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm.data())),
+        c.chunk = mix_.QuickLoadRaw(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm.data())),
                                     static_cast<Uint32>(pcm.size() * sizeof(int16_t)));
         if (!c.chunk) {
             Log::Info("sound '{}' not loaded: {}", clip->Name(), Mix_GetError());
@@ -398,12 +398,12 @@ private:
     // channel holds its clip).
     void DropUnheld() {
         for (int i = 0; i < kMixerChannels; ++i)
-            if (!Mix_Playing(i) && !channels_[static_cast<size_t>(i)].stopping) channels_[static_cast<size_t>(i)].clip.reset();
+            if (!mix_.Playing(i) && !channels_[static_cast<size_t>(i)].stopping) channels_[static_cast<size_t>(i)].clip.reset();
         for (auto it = cache_.begin(); it != cache_.end();) {
             if (it->clip.expired()) {
                 for (Channel& ch : channels_)
                     if (ch.chunk == it->chunk) ch.chunk = nullptr;
-                Mix_FreeChunk(it->chunk);
+                mix_.FreeChunk(it->chunk);
                 it = cache_.erase(it);
             } else {
                 ++it;
@@ -419,7 +419,7 @@ private:
         if (victim == cache_.end()) return;
         for (Channel& ch : channels_)
             if (ch.chunk == victim->chunk) ch.chunk = nullptr;
-        Mix_FreeChunk(victim->chunk);
+        mix_.FreeChunk(victim->chunk);
         cache_.erase(victim);
     }
 
@@ -434,7 +434,7 @@ private:
         int16_t block[2 * kBlock];
         for (int ch = 0; ch < kMixerChannels; ++ch) {
             Stream& st = d.streams_[static_cast<size_t>(ch)];
-            if (!st.on.load(std::memory_order_relaxed) || !Mix_Playing(ch) || Mix_Paused(ch)) continue;
+            if (!st.on.load(std::memory_order_relaxed) || !d.mix_.Playing(ch) || d.mix_.Paused(ch)) continue;
             for (size_t done = 0; done < frames;) {
                 const size_t n = std::min(kBlock, frames - done);
                 st.reader.Next(n, block);
@@ -445,6 +445,7 @@ private:
         }
     }
 
+    const MixerLibrary& mix_;
     std::string driver_;
     BusLimiter limiter_{kDeviceRate};  // touched by the mixer's thread only
     std::vector<Channel> channels_;
@@ -459,12 +460,12 @@ private:
 };
 
 // Opens the mixer on the current driver choice; the driver's name, or empty on failure.
-std::string TryOpen(std::string& error) {
+std::string TryOpen(const MixerLibrary& mix, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return {};
     }
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (mix.OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return {};
@@ -475,15 +476,25 @@ std::string TryOpen(std::string& error) {
 
 }  // namespace
 
+bool LoadSdlAudioLibrary() {
+    std::string error;
+    return MixerLibrary::Load(error) != nullptr;
+}
+
 std::unique_ptr<AudioDevice> OpenSdlAudio() {
     std::string error;
-    std::string driver = TryOpen(error);
+    const MixerLibrary* mix = MixerLibrary::Load(error);
+    if (!mix) {
+        Log::Error("sound: SDL_mixer cannot be opened ({}); playing silently", error);
+        return nullptr;
+    }
+    std::string driver = TryOpen(*mix, error);
     if (driver.empty()) {
         const char* wanted = SDL_GetHint(SDL_HINT_AUDIODRIVER);
         if (!wanted || std::strcmp(wanted, "dummy") != 0) {
             Log::Info("no sound device ({}); using the dummy audio driver", error);
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            driver = TryOpen(error);
+            driver = TryOpen(*mix, error);
         }
     }
     if (driver.empty()) {
@@ -491,7 +502,7 @@ std::unique_ptr<AudioDevice> OpenSdlAudio() {
         return nullptr;
     }
     Log::Info("sound: SDL_mixer on '{}', 44100 Hz stereo", driver);
-    return std::make_unique<SdlAudioDevice>(driver);
+    return std::make_unique<SdlAudioDevice>(*mix, driver);
 }
 
 }  // namespace pel

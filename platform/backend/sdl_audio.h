@@ -15,4 +15,8 @@ namespace pel {
 // returns nullptr and the game plays silently. Either way an info line says what happened.
 std::unique_ptr<AudioDevice> OpenSdlAudio();
 
+// Loads SDL_mixer without opening the device (platform/backend/mixer_library.h), from any
+// thread; once per process. False when it cannot be loaded (OpenSdlAudio then plays silently).
+bool LoadSdlAudioLibrary();
+
 }  // namespace pel

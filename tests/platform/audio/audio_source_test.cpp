@@ -301,5 +301,44 @@ TEST_F(AudioSourceTest, SourceWithoutClipPlaysNothing) {
     EXPECT_EQ(Device().PlayCount(), 0);
 }
 
+// A device that opens after the scene began (a window's, after its first frame): what plays
+// then starts on it, a paused source paused, at the volume the switches give; a stopped one
+// stays silent. The sources' own logic does not move.
+TEST_F(AudioSourceTest, ADeviceSetWhileSourcesPlayStartsThem) {
+    Music().clip = ClipOf(1.f, "theme");
+    Music().volume = 0.5f;
+    Music().Play();
+    Speaker().clip = ClipOf(0.5f);
+    Speaker().Play();
+    Step(3);
+    Speaker().Pause();
+    const float musicAt = Music().Time();
+    auto late = std::make_unique<NullAudioDevice>();
+    NullAudioDevice& device = *late;
+    Audio().SetDevice(std::move(late));
+    EXPECT_EQ(device.PlayCount(), 2);
+    const NullAudioDevice::VoiceState* theme = device.Voice(Music().DeviceVoice());
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->clip, Music().clip);
+    EXPECT_TRUE(theme->loop);
+    EXPECT_FALSE(theme->paused);
+    EXPECT_FLOAT_EQ(theme->volume, 0.5f);
+    const NullAudioDevice::VoiceState* effect = device.Voice(Speaker().DeviceVoice());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->paused);
+    EXPECT_EQ(Music().Time(), musicAt);
+    EXPECT_TRUE(Speaker().IsPaused());
+    // The handles are the new device's: the switches and a stop reach it.
+    Audio().SetMusicEnabled(false);
+    EXPECT_FLOAT_EQ(device.Voice(Music().DeviceVoice())->volume, 0.f);
+    Speaker().Stop();
+    EXPECT_EQ(device.ActiveCount(), 1);
+    // Set again with nothing but the music playing: only the music starts.
+    auto again = std::make_unique<NullAudioDevice>();
+    NullAudioDevice& second = *again;
+    Audio().SetDevice(std::move(again));
+    EXPECT_EQ(second.PlayCount(), 1);
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -1,5 +1,6 @@
 #include "app/frame_trace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -45,11 +46,12 @@ bool FrameTrace::Open(const std::string& path, std::string& error) {
     return true;
 }
 
-void FrameTrace::AfterFrame(int64_t frame, const std::string& scene, Clock::time_point workStart, uint64_t presents) {
+void FrameTrace::AfterFrame(int64_t frame, const std::string& scene, Clock::time_point workStart, uint64_t presents,
+                            double held) {
     if (!file_ || presents == presents_) return;
     presents_ = presents;
     const Clock::time_point now = Clock::now();
-    const double since = Ms(now - ProgramStart()), work = Ms(now - workStart), interval = Ms(now - last_);
+    const double since = Ms(now - ProgramStart()), work = std::max(0.0, Ms(now - workStart) - held * 1000.0), interval = Ms(now - last_);
     last_ = now;
     if (std::fprintf(file_, "%lld %s %.3f %.3f %.3f\n", static_cast<long long>(frame), scene.c_str(), since, work,
                      interval) < 0)

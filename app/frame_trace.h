@@ -8,7 +8,7 @@
 //
 // `frame` is the engine's frame index, `scene` the name of the scene that frame drew, `time_ms`
 // when the frame had been presented (milliseconds from the program's start), `work_ms` how long
-// the frame's work took (logic, drawing and the present, not the wait for the next frame) and
+// the frame's work took (logic, drawing and the present, not the waits for the frame's time) and
 // `interval_ms` the time since the previous presented frame (since the start for the first).
 // Frames that put nothing new on the screen (an unchanged picture, a hidden window, headless
 // frames that are not kept) have no line.
@@ -37,8 +37,10 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
 
     // After each frame: `presents` is the device's count of presented frames after the frame,
-    // `workStart` when the frame began. Writes the frame's line when the count moved.
-    void AfterFrame(int64_t frame, const std::string& scene, Clock::time_point workStart, uint64_t presents);
+    // `workStart` when the frame began, `held` how long its drawn picture waited for its time
+    // (RenderDevice::LastHoldSeconds; not work). Writes the frame's line when the count moved.
+    void AfterFrame(int64_t frame, const std::string& scene, Clock::time_point workStart, uint64_t presents,
+                    double held = 0.0);
     // Lines written so far.
     int64_t Lines() const { return lines_; }
 

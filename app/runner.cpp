@@ -155,7 +155,8 @@ int RunApp(const AppOptions& o) {
             run->idle.AfterFrame(presented != run->presented, !jobsOut && !engine.TicksReadClocks());
             run->presented = presented;
             if (run->trace->IsOpen())
-                run->trace->AfterFrame(engine.FrameIndex(), engine.ActiveSceneName(), workStart, presented);
+                run->trace->AfterFrame(engine.FrameIndex(), engine.ActiveSceneName(), workStart, presented,
+                                       device->LastHoldSeconds());
         }
         ++run->frame;
         if (TakeDumpRequest() && !o.dumpScene.empty()) WriteSceneDumpWhole(engine, o.dumpScene);

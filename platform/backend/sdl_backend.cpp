@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/backend/gl_driver_warm_up.h"
 #include "platform/backend/sdl_render_device.h"
@@ -221,9 +224,10 @@ double SdlBackend::Seconds() const {
 }
 
 void SdlBackend::SleepUntil(double seconds) {
-    // Whole milliseconds, rounded: the frame loop's deadline absorbs the remainder.
+    // To the microsecond, not SDL_Delay's whole milliseconds: a held picture is shown when it
+    // wakes, so half a millisecond of rounding would be half a millisecond of uneven frames.
     const double left = seconds - Seconds();
-    if (left >= 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0 + 0.5));
+    if (left > 0.0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(left * 1e6)));
 }
 
 void SdlBackend::WaitUntil(double seconds) {

@@ -40,6 +40,13 @@ constexpr size_t kMaxMeasured = 4096;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
+// GL's calling convention (only 32-bit Windows has one of its own).
+#if defined(_WIN32) && !defined(_WIN64)
+using GlFinish = void(__stdcall*)();
+#else
+using GlFinish = void (*)();
+#endif
+
 void Prepare(SDL_Texture* t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -52,6 +59,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
     if (TTF_Init() == 0) fontsReady_ = true;
     else Log::Error("text rendering unavailable: {}", TTF_GetError());
     software_ = DriverName() == "software";
+    if (window_ && DriverName().rfind("opengl", 0) == 0)
+        glFinish_ = SDL_GL_GetProcAddress("glFinish");
     partialExact_ = !software_;
     slots_.reserve(256);
     sdlVertices_.reserve(4096);
@@ -1218,6 +1227,13 @@ void SdlRenderDevice::Show() {
     clipEmpty_ = false;
     if (target_ && !intoWindow_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     const bool probing = ProbeBeforePresent();
+    if (HasShowHold()) {
+        // Drawn to the end before the hold (a GL driver may otherwise draw it all in the swap),
+        // so only the swap itself is left once the picture is due.
+        SDL_RenderFlush(renderer_);
+        if (glFinish_) reinterpret_cast<GlFinish>(glFinish_)();
+        HoldBeforeShow();
+    }
     SDL_RenderPresent(renderer_);
     if (probing) ProbeAfterPresent();
     windowValid_ = true;

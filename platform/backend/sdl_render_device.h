@@ -250,6 +250,7 @@ private:
     // GPU renderers; SDL's software renderer copies clipped rectangles its own way.
     bool partialExact_ = false;
     bool software_ = false;  // SDL's software renderer: textures are plain memory
+    void* glFinish_ = nullptr;  // a GL renderer's glFinish, to draw a held picture to the end
     std::optional<ClipRect> region_;
     std::vector<ClipRect> areas_;     // the changed areas of the frame being drawn
     bool clipEmpty_ = false;  // the clip in force covers no pixel  // while drawing a changed area: every clip stays inside it

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "platform/core/backend.h"
+#include "platform/core/frame_pacer.h"
+#include "platform/render/render_device.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -39,20 +41,32 @@ void RunFrameLoop(Backend&, FrameLoop loop) {
 #else
 
 void RunFrameLoop(Backend& backend, FrameLoop loop) {
-    double nextDue = backend.Seconds();
-    while (loop.frame()) {
+    FramePacer pacer;
+    bool paced = false;  // the frame running is paced (the frame before it was)
+    RenderDevice* device = backend.Renderer();
+    // A drawn picture waits for its time before it is shown.
+    if (device)
+        device->SetShowHold([&] {
+            if (paced) backend.SleepUntil(pacer.ShowAt(backend.Seconds()));
+        });
+    for (;;) {
+        pacer.FrameBegins(backend.Seconds());
+        if (!loop.frame()) break;
         const double period = loop.period ? loop.period() : 0.0;
-        if (period <= 0.0) continue;
+        paced = period > 0.0;
+        if (!paced) {
+            pacer.Restart();
+            continue;
+        }
         const double now = backend.Seconds();
         if (const double idle = loop.idle ? loop.idle() : 0.0; idle > period) {
             backend.WaitUntil(now + idle);
-            nextDue = backend.Seconds();
+            pacer.Restart();
             continue;
         }
-        nextDue += period;
-        if (nextDue < now - period) nextDue = now;
-        backend.SleepUntil(nextDue);
+        backend.SleepUntil(pacer.NextWake(period, now));
     }
+    if (device) device->SetShowHold(nullptr);
     if (loop.done) loop.done();
 }
 

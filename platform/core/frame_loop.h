@@ -1,14 +1,16 @@
 #pragma once
 // The driver of the frame loop, the one place that knows who calls the frames.
 //
-// On the desktop RunFrameLoop calls `frame` until it returns false, sleeping between frames
-// until the next is due when `period` gives a positive number of seconds (the deadline advances
-// by whole periods so the rate does not drift with the sleep's granularity, and starts afresh
-// after a frame ran long); then it calls `done` and returns.
+// On the desktop RunFrameLoop calls `frame` until it returns false, then calls `done` and
+// returns. When `period` gives a positive number of seconds the frames are paced
+// (platform/core/frame_pacer.h): each picture is due a whole period after the one before, the
+// loop sleeps until the next frame's work is due to begin (a little before its picture is due),
+// and the backend's render device holds each drawn picture until it is due
+// (RenderDevice::SetShowHold), so pictures reach the screen at even intervals.
 //
 // A still screen: when `idle` gives more seconds than the period, the loop waits that long for
-// an app event instead (Backend::WaitUntil), then runs the next frame at once and paces from
-// there; input wakes it at once.
+// an app event instead (Backend::WaitUntil), then runs the next frame at once, shows it when it
+// is drawn and paces from there; input wakes it at once.
 //
 // In a browser a page may not block: RunFrameLoop returns at once and the page's animation
 // frames call `frame` from then on (the browser paces them, `period` is not asked); after the

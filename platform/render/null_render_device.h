@@ -42,7 +42,10 @@ public:
     }
     void DrawLines(const glm::vec2*, int, glm::vec4, float) override {}
     void SetClip(std::optional<ClipRect>) override {}
-    void Present() override { ++presented_; }
+    void Present() override {
+        HoldBeforeShow();
+        ++presented_;
+    }
     bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
     uint64_t TexturesCreated() const override { return created_; }
     uint64_t FramesPresented() const override { return presented_; }

@@ -6,7 +6,9 @@
 // Coordinates are pixels of the output with the origin at the bottom-left, y up, like every
 // screen position in the engine. Textures are RGBA8, straight alpha.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +76,13 @@ public:
     virtual void DrawLines(const glm::vec2* points, int count, glm::vec4 color, float width) = 0;
     virtual void SetClip(std::optional<ClipRect> clip) = 0;
     virtual void Present() = 0;
+    // A paced frame loop's hold (platform/core/frame_loop.h): called once a frame's picture is
+    // drawn, just before it goes to the screen, so that it reaches the screen when it is due.
+    // Empty: shown at once.
+    void SetShowHold(std::function<void()> hold) { showHold_ = std::move(hold); }
+    bool HasShowHold() const { return static_cast<bool>(showHold_); }
+    // How long the last picture shown was held, in seconds (0 without a hold).
+    double LastHoldSeconds() const { return lastHold_; }
     // The last frame drawn, RGBA8 rows from the top; false when nothing can be read.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
 
@@ -82,6 +91,20 @@ public:
     // Frames put on the screen since start: a new picture shown, or the kept one shown again
     // after the window lost it. A Present that leaves the screen as it was does not count.
     virtual uint64_t FramesPresented() const = 0;
+
+protected:
+    // Devices call it right before a picture goes to the screen.
+    void HoldBeforeShow() {
+        lastHold_ = 0.0;
+        if (!showHold_) return;
+        const auto start = std::chrono::steady_clock::now();
+        showHold_();
+        lastHold_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    std::function<void()> showHold_;
+    double lastHold_ = 0.0;
 };
 
 }  // namespace pel

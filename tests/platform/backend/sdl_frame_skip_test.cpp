@@ -295,6 +295,52 @@ TEST(FrameSkipWindow, ExposedWindowsShowTheFrameAgainAndHiddenOnesDrawNothing) {
     Log::SetStderr(true);
 }
 
+// A paced loop's hold (RenderDevice::SetShowHold) comes before every picture goes to the
+// window, and never for an unchanged frame.
+TEST(FrameSkipWindow, EveryPictureWaitsInTheShowHoldDrawnAndNotYetShown) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    LeakChecksOff leaks;
+    Log::SetStderr(false);
+    {
+        SdlBackendOptions o;
+        o.width = 200;
+        o.height = 100;
+        std::string error;
+        auto backend = OpenWindow(o, error);
+        ASSERT_TRUE(backend) << error;
+        SdlRenderDevice& dev = backend->Device();
+        std::vector<AppEvent> events;
+        backend->PollEvents(events);
+        uint64_t holds = 0;
+        std::vector<uint64_t> shownInHold;
+        dev.SetShowHold([&] {
+            ++holds;
+            shownInHold.push_back(dev.FramesShown());
+        });
+        Draw(dev, Scene{});
+        ASSERT_EQ(holds, 1u);
+        EXPECT_EQ(dev.FramesShown(), shownInHold[0] + 1) << "shown after the hold, not before";
+        Scene moved;
+        moved.color = {0, 1, 0, 1};
+        // Other tests' windows may take the focus and have a frame shown again: that one is
+        // held too, so holds and shows move together.
+        const uint64_t shows = dev.FramesShown(), held = holds;
+        Draw(dev, moved);
+        Draw(dev, moved);
+        Draw(dev, moved);
+        EXPECT_EQ(holds - held, dev.FramesShown() - shows);
+        EXPECT_LT(dev.FramesShown() - shows, 3u) << "the unchanged frames are not shown";
+        EXPECT_EQ(Painter(dev).At(10, 5), glm::ivec4(0, 255, 0, 255));
+        dev.SetShowHold(nullptr);
+        const uint64_t before = holds, shownBefore = dev.FramesShown();
+        Draw(dev, Scene{});
+        EXPECT_GT(dev.FramesShown(), shownBefore);
+        EXPECT_EQ(holds, before) << "no hold once it is taken away";
+    }
+    Log::SetStderr(true);
+}
+
 // A window on the X display; null (with the test skipped) when there is none or when its
 // renderer is SDL's software one, which never draws a changed area alone.
 std::unique_ptr<SdlBackend> GpuWindow(int width, int height) {

@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/frame_loop.h"
+#include "platform/core/frame_pacer.h"
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/services/task_queue.h"
@@ -272,8 +273,13 @@ TEST(FrameLoopIdle, AStillFrameWaitsForInputForWhatIdleGivesAndPacesAgainAfter) 
     EXPECT_EQ(frames, 5);
     ASSERT_EQ(backend.waits.size(), 1u);
     EXPECT_NEAR(backend.waits[0], 0.12, 1e-9);
+    // Pictures due whole periods from the frame after the wait, each frame begun a lead before
+    // (these frames take no time: the least lead).
     ASSERT_EQ(backend.sleeps.size(), 3u);
-    for (double s : backend.sleeps) EXPECT_NEAR(s, 0.02, 1e-9) << "whole periods from the frame after the wait";
+    const double lead = FramePacer::kLeastLead * 0.02;
+    EXPECT_NEAR(backend.sleeps[0], 0.02 - lead, 1e-9);
+    EXPECT_NEAR(backend.sleeps[1], 0.02 - lead, 1e-9) << "from the frame after the wait";
+    EXPECT_NEAR(backend.sleeps[2], 0.02, 1e-9);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // What a scene asks the device to draw, frame by frame, on a device that only records: the
 // commands, the pixels they cover, and what a window's device would shade for them (the frame
 // compared with the one before it, the changed boxes, the kept layer planned as the window's
-// device plans it, one screen copied to the window at every present). A model, not the GL
-// driver's own count: covered pixels left undrawn and clear borders trimmed are not modelled,
-// so a sprite with wide clear borders counts its whole quad.
+// device plans it; with --frame-texture one screen more a present for the copy of the frame
+// texture to the window, which a window that keeps its back buffer does without). A model, not
+// the GL driver's own count: covered pixels left undrawn and clear borders trimmed are not
+// modelled, so a sprite with wide clear borders counts its whole quad.
 //
 //   frame_cost SCENE [--frames N] [--from F] [--input FILE] [--size WxH] [--top K] [--every] [--list FRAME]
+//              [--frame-texture]
 //
 // Prints, over frames F..N: frames drawn alike, in boxes, whole; commands and covered screens
 // per frame; modelled shaded screens per frame; and the K textures that shade most. --every
@@ -68,12 +70,12 @@ struct Totals {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: frame_cost SCENE [--frames N] [--from F] [--input FILE] [--size WxH] [--top K] [--every] [--list FRAME]\n");
+        std::fprintf(stderr, "usage: frame_cost SCENE [--frames N] [--from F] [--input FILE] [--size WxH] [--top K] [--every] [--list FRAME] [--frame-texture]\n");
         return 2;
     }
     std::string sceneName = argv[1], inputFile;
     int frames = 600, from = 120, top = 8, listFrame = -1;
-    bool every = false;
+    bool every = false, frameTexture = false;
     glm::ivec2 size{540, 960};
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
         else if (a == "--input") inputFile = next();
         else if (a == "--top") top = std::stoi(next());
         else if (a == "--every") every = true;
+        else if (a == "--frame-texture") frameTexture = true;
         else if (a == "--list") listFrame = std::stoi(next());
         else if (a == "--size") std::sscanf(next().c_str(), "%dx%d", &size.x, &size.y);
     }
@@ -159,7 +162,7 @@ int main(int argc, char** argv) {
                 shaded += a;
                 if (counted) t.byTexture[backend.device.Name(cmds[i].texture)] += a;
             }
-            shaded += screen;  // the frame texture copied to the window
+            if (frameTexture) shaded += screen;  // the frame texture copied to the window
         }
         if (counted) {
             ++t.frames;

@@ -61,7 +61,10 @@ void BuildBackdrop(SceneBuilder& scene) {
     Bob(Decoration(scene, "Sun", "lumberman/sun.svg", {3.3f, 2.9f, 0.f}, {2.6f, 2.6f}, -98), 0.15f, 20.f, 0.f);
     Bob(Decoration(scene, "CloudA", "lumberman/cloud.svg", {-3.2f, 7.3f, 0.f}, {3.6f, 0.f}, -96), 0.3f, 30.f, 40.f);
     Bob(Decoration(scene, "CloudB", "lumberman/cloud.svg", {3.7f, 5.2f, 0.f}, {2.6f, 0.f}, -96), 0.25f, 42.f, 160.f);
-    Bob(Decoration(scene, "CloudC", "lumberman/cloud.svg", {-4.4f, 2.4f, 0.f}, {2.2f, 0.f}, -96), 0.2f, 36.f, 260.f);
+    // Drawn before the other two (no cloud or the sun overlaps another), so that it is a draw
+    // command of its own rather than one with CloudB's picture of the same size: a frame then
+    // changes only round each bobbing cloud, not over the box that spans both.
+    Bob(Decoration(scene, "CloudC", "lumberman/cloud.svg", {-4.4f, 2.4f, 0.f}, {2.2f, 0.f}, -97), 0.2f, 36.f, 260.f);
     Decoration(scene, "Hills", "lumberman/hills.svg", {0.f, -6.6f, 0.f}, {26.f, 8.6f}, -90, {0.5f, 0.f});
     auto& far = Decoration(scene, "FarForest", "lumberman/forest.svg", {2.f, -6.2f, 0.f}, {28.f, 6.f}, -85,
                            {0.5f, 0.f});

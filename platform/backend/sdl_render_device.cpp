@@ -385,13 +385,27 @@ TextureHandle SdlRenderDevice::LoadSvgUnlessSmooth(const std::string& path, glm:
     return MakeSvg(path, size.x, size.y, probe, maxStep);
 }
 
-TextureHandle SdlRenderDevice::MakeSvg(const std::string& path, int width, int height, glm::ivec2 probe, int maxStep) {
+TextureHandle SdlRenderDevice::LoadSvgRegion(const std::string& path, glm::ivec2 full, glm::ivec4 region,
+                                             glm::ivec2 probe, int maxStep) {
+    if (full.x <= 0 || full.y <= 0 || region.z <= 0 || region.w <= 0) return 0;
+    return MakeSvg(path, region.z, region.w, probe, maxStep, full, {region.x, region.y});
+}
+
+TextureHandle SdlRenderDevice::MakeSvg(const std::string& path, int width, int height, glm::ivec2 probe, int maxStep,
+                                       glm::ivec2 full, glm::ivec2 regionAt) {
     auto svg = std::make_shared<const std::string>(ReadFile(path));
     if (svg->empty()) return 0;
-    const std::optional<SvgViewBox> view = ReadSvgViewBox(*svg);
+    std::optional<SvgViewBox> view = ReadSvgViewBox(*svg);
     if (!view) {
         Log::Error("cannot rasterise {}: not a readable SVG with a size or a viewBox", path);
         return 0;
+    }
+    if (full.x > 0 && full.y > 0) {
+        // A part of the picture at `full` pixels: the drawing's units of one texel of it, from
+        // the texel the part starts at.
+        const float perX = view->width / static_cast<float>(full.x), perY = view->height / static_cast<float>(full.y);
+        view = SvgViewBox{view->x + perX * static_cast<float>(regionAt.x), view->y + perY * static_cast<float>(regionAt.y),
+                          perX * static_cast<float>(width), perY * static_cast<float>(height)};
     }
     if (width <= 0 || height <= 0) {
         width = std::max(1, static_cast<int>(std::lround(view->width)));
@@ -468,6 +482,7 @@ TextureHandle SdlRenderDevice::MakeSvg(const std::string& path, int width, int h
     Slot slot;
     slot.width = width;
     slot.height = height;
+    slot.wholeSide = std::max(full.x, full.y);
     slot.pending = std::move(pending);
     slot.version = ++versionClock_;
     return NewSlot(std::move(slot));
@@ -1045,7 +1060,8 @@ void Cut(std::vector<SDL_Vertex>& vertices, std::vector<int>& out, int a, int b,
 }  // namespace
 
 bool SdlRenderDevice::SplitLargeTriangles(const Slot& slot, const int* indices, int count) {
-    const double limit = kTexelAreaLimit / std::max({slot.width, slot.height, 1});
+    // A part of a picture is cut like the whole picture, so it is drawn the same.
+    const double limit = kTexelAreaLimit / std::max({slot.width, slot.height, slot.wholeSide, 1});
     auto index = [&](int k) { return indices ? indices[k] : k; };
     auto exact = [&](int k) { return static_cast<size_t>(k / 6) < exactQuads_.size() && exactQuads_[k / 6]; };
     bool any = false;

@@ -60,6 +60,8 @@ public:
     // every smooth picture before its probe decides (headless memory), so it probes first.
     bool ProbesSmoothArt() const override { return !software_; }
     TextureHandle LoadSvgUnlessSmooth(const std::string& path, glm::ivec2 size, glm::ivec2 probe, int maxStep) override;
+    TextureHandle LoadSvgRegion(const std::string& path, glm::ivec2 full, glm::ivec4 region, glm::ivec2 probe,
+                                int maxStep) override;
     TextureHandle RenderText(const std::string& utf8, int pixelHeight, bool bold, glm::ivec2& size) override;
     glm::ivec2 MeasureText(const std::string& utf8, int pixelHeight, bool bold) override;
     // Fonts open (one per size and weight text was measured or drawn at lately).
@@ -134,10 +136,14 @@ private:
         TexelBox visible;      // the texels with any alpha (all of them until known)
         TexelBox solid;        // opaque texels round the middle (large pictures on GPU renderers)
         uint64_t version = 0;  // unique per texture content: new on creation, update, wrap change
+        int wholeSide = 0;     // a part of a larger picture: that picture's longer side
     };
     TextureHandle Adopt(SDL_Texture* texture, int width, int height);
-    // LoadSvg, with a smoothness probe at `probe` pixels when it is not zero.
-    TextureHandle MakeSvg(const std::string& path, int width, int height, glm::ivec2 probe, int maxStep);
+    // LoadSvg, with a smoothness probe at `probe` pixels when it is not zero; of the part
+    // `region` of the picture at `full` pixels when `full` is not zero (width and height are
+    // the region's then).
+    TextureHandle MakeSvg(const std::string& path, int width, int height, glm::ivec2 probe, int maxStep,
+                          glm::ivec2 full = glm::ivec2(0), glm::ivec2 regionAt = glm::ivec2(0));
     TextureHandle NewSlot(Slot slot);
     // Waits for a pending picture and makes its texture (none when it could not be made).
     void Resolve(Slot& slot);

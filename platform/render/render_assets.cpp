@@ -114,7 +114,14 @@ TextureHandle RenderAssets::MakeSvgTexture(RenderDevice& device, const SpriteDat
     }
     if (bytes >= kProbeBytes && probe != size) {
         std::vector<uint8_t> pixels;
-        if (device.RasterizeSvg(s.file, probe.x, probe.y, pixels) &&
+        bool probed = false;
+        if (probe_.sprite == s.id && probe_.size == probe) {
+            // Probed already (SmoothArt), just before.
+            pixels = std::move(probe_.pixels);
+            probed = true;
+        }
+        probe_ = {};
+        if ((probed || device.RasterizeSvg(s.file, probe.x, probe.y, pixels)) &&
             IsSmooth(pixels.data(), probe.x, probe.y, kSmoothStep)) {
             if (TextureHandle t = device.CreateTexture(probe.x, probe.y, pixels.data())) {
                 bytes = static_cast<size_t>(probe.x) * static_cast<size_t>(probe.y) * 4;
@@ -123,6 +130,105 @@ TextureHandle RenderAssets::MakeSvgTexture(RenderDevice& device, const SpriteDat
         }
     }
     return device.LoadSvg(s.file, size.x, size.y);
+}
+
+TextureHandle RenderAssets::MakeSvgPart(RenderDevice& device, const SpriteData& s, glm::ivec2 size, glm::ivec4 region,
+                                        size_t& bytes, bool& provisional) {
+    // Probed whole before a part was asked for (SmoothArt): not smooth.
+    (void)bytes;
+    provisional = false;
+    return device.LoadSvgRegion(s.file, size, region, glm::ivec2(0), 0);
+}
+
+bool RenderAssets::SmoothArt(RenderDevice& device, SpriteData& s, glm::ivec2 size) {
+    if (s.smoothArt >= 0 && s.opaqueArt >= 0) return s.smoothArt == 1;
+    const glm::ivec2 probe = ProbeSize(size, kSmoothFactor);
+    std::vector<uint8_t> pixels;
+    const bool made = probe != size && device.RasterizeSvg(s.file, probe.x, probe.y, pixels);
+    const bool smooth = made && IsSmooth(pixels.data(), probe.x, probe.y, kSmoothStep);
+    bool opaque = made;
+    for (size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
+    s.smoothArt = smooth ? 1 : 0;
+    s.opaqueArt = opaque ? 1 : 0;
+    // Drawn whole then: the whole's probe is this one.
+    if (made) probe_ = {s.id, probe, std::move(pixels)};
+    return smooth;
+}
+
+glm::ivec2 RenderAssets::PartCandidate(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite,
+                                       glm::vec2 screenPixels) {
+    if (!sprite || !sprite->vector || sprite->file.empty() || sprite->pixelSize.x <= 0 || sprite->pixelSize.y <= 0)
+        return glm::ivec2(0);
+    // Devices that probe smooth art beside the rasterising (GPU renderers, where art made ahead
+    // is whole anyway) draw pictures whole.
+    if (device.ProbesSmoothArt()) return glm::ivec2(0);
+    if (sprite->smoothArt == 1 || sprite->opaqueArt == 0) return glm::ivec2(0);  // small whole, or blended
+    if (output_.x <= 0) UpdateOutput(device);
+    const float aspect = AspectOf(sprite->pixelSize);
+    const int step = CappedStep(aspect, NeededHeight(aspect, screenPixels), output_);
+    const glm::ivec2 size = StepSize(aspect, step);
+    if (static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4 < kLargeBytes) return glm::ivec2(0);
+    // Held whole (made ahead, or the part kept moving): drawn from that.
+    if (svgTextures_.count(Key(sprite->id, step))) return glm::ivec2(0);
+    if (keptSteps_ && KeptLargerStep(sprite->id, step) != svgTextures_.end()) return glm::ivec2(0);
+    auto made = partsMade_.find(sprite->id);
+    if (made != partsMade_.end() && made->second >= kMaxPartsPerScene) return glm::ivec2(0);
+    return size;
+}
+
+TextureHandle RenderAssets::PartTexture(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite,
+                                        glm::vec2 screenPixels, glm::ivec4 need, glm::ivec4& region) {
+    const glm::ivec2 full = PartCandidate(device, sprite, screenPixels);
+    if (full.x <= 0) return 0;
+    const float aspect = AspectOf(sprite->pixelSize);
+    const int step = CappedStep(aspect, NeededHeight(aspect, screenPixels), output_);
+    const glm::ivec4 all{0, 0, full.x, full.y};
+    need = glm::clamp(need, glm::ivec4(0), glm::ivec4(full.x, full.y, full.x, full.y));
+    if (need.z <= need.x || need.w <= need.y) return 0;
+    auto share = [&](glm::ivec4 b) {
+        return static_cast<float>(b.z - b.x) * static_cast<float>(b.w - b.y) /
+               (static_cast<float>(all.z) * static_cast<float>(all.w));
+    };
+    if (share(need) > kMaxPartShare) return 0;
+    // A part made already that holds it, the newest (keys of one step come in the order they
+    // were made): an older one is left undrawn and goes as a replaced step.
+    auto found = svgTextures_.end(), drawnNow = svgTextures_.end();
+    for (auto it = svgTextures_.lower_bound(Key(sprite->id, 0)); it != svgTextures_.end() && SpriteOf(it->first) == sprite->id;
+         ++it) {
+        const SvgTexture& t = it->second;
+        if (!IsPartKey(it->first) || t.step != step || t.failed) continue;
+        const glm::ivec4 r = t.region;
+        if (r.x <= need.x && r.y <= need.y && r.x + r.z >= need.z && r.y + r.w >= need.w) found = it;
+        if (t.lastDrawn == frame_) drawnNow = it;
+    }
+    if (found != svgTextures_.end()) {
+        found->second.lastDrawn = frame_;
+        found->second.drawn = true;
+        region = found->second.region;
+        return found->second.texture;
+    }
+    glm::ivec4 box{need.x - kPartMargin, need.y - kPartMargin, need.z + kPartMargin, need.w + kPartMargin};
+    if (drawnNow != svgTextures_.end()) {
+        // Another part of it drawn in this frame (a backdrop carried on past its edges): one part
+        // holding both, from the next frame on.
+        const glm::ivec4 r = drawnNow->second.region;
+        box = {std::min(box.x, r.x), std::min(box.y, r.y), std::max(box.z, r.x + r.z), std::max(box.w, r.y + r.w)};
+    }
+    box = glm::clamp(box, glm::ivec4(0), glm::ivec4(full.x, full.y, full.x, full.y));
+    if (share(box) > kMaxPartShare) return 0;
+    // SDL's software renderer fills a stretched picture that blends by triangles, rounding its
+    // texture coordinates to whole texels from the texture's own corner, so a part would sample
+    // other texels than the whole: only opaque pictures (copied as rectangles, sampled the same
+    // wherever the texture starts) are made in parts, found so by the probe that finds smooth
+    // art (at an eighth of the size, once per picture).
+    if (SmoothArt(device, *sprite, full) || sprite->opaqueArt != 1) return 0;
+    ++partsMade_[sprite->id];
+    region = {box.x, box.y, box.z - box.x, box.w - box.y};
+    auto it = Make(device, sprite, PartKey(sprite->id, step, ++partSerial_), full, step, region);
+    ++madeWhenDrawn_;
+    it->second.lastDrawn = frame_;
+    it->second.drawn = true;
+    return it->second.texture;
 }
 
 void RenderAssets::UpdateOutput(RenderDevice& device) {
@@ -135,6 +241,7 @@ void RenderAssets::UpdateOutput(RenderDevice& device) {
 
 void RenderAssets::BeginFrame(RenderDevice& device) {
     ++frame_;
+    probe_ = {};
     UpdateOutput(device);
     if (severalSteps_) FreeReplacedSteps(device);
     if (provisional_) SettleProvisional(device);
@@ -168,6 +275,7 @@ void RenderAssets::SettleProvisional(RenderDevice& device) {
         }
         const glm::ivec2 made = device.TextureSize(t.texture);
         const size_t bytes = static_cast<size_t>(made.x) * static_cast<size_t>(made.y) * 4;
+        if (t.texture && t.sprite) t.sprite->smoothArt = bytes < t.bytes;
         if (t.texture && bytes < t.bytes) {
             svgBytes_ -= t.bytes - bytes;
             t.bytes = bytes;
@@ -276,18 +384,24 @@ TextureHandle RenderAssets::Texture(RenderDevice& device, const std::shared_ptr<
 }
 
 RenderAssets::SvgMap::iterator RenderAssets::Make(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite,
-                                                  SvgKey key, glm::ivec2 size, int step) {
+                                                  SvgKey key, glm::ivec2 size, int step, glm::ivec4 region) {
     const SpriteData& s = *sprite;
     SvgTexture t;
     t.sprite = sprite;
     t.step = step;
     t.size = size;
-    t.bytes = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
+    t.region = region;
+    const glm::ivec2 made = region.z > 0 ? glm::ivec2(region.z, region.w) : size;
+    t.bytes = static_cast<size_t>(made.x) * static_cast<size_t>(made.y) * 4;
+    const size_t madeBytes = t.bytes;
     // Make room first, so the rasteriser's working copy does not come on top of it all.
     svgBytes_ += t.bytes;
     KeepUnderBudget(device);
     svgBytes_ -= t.bytes;
-    t.texture = MakeSvgTexture(device, s, size, t.bytes, t.provisional);
+    t.texture = region.z > 0 ? MakeSvgPart(device, s, size, region, t.bytes, t.provisional)
+                             : MakeSvgTexture(device, s, size, t.bytes, t.provisional);
+    // Probed here, before it was made: a smooth picture came out small.
+    if (t.texture && !t.provisional && madeBytes >= kProbeBytes && region.z == 0) sprite->smoothArt = t.bytes < madeBytes;
     t.failed = t.texture == 0;
     if (t.failed) t.bytes = 0;
     svgBytes_ += t.bytes;
@@ -357,6 +471,7 @@ void RenderAssets::Sweep(RenderDevice& device, bool sameScene, int scene) {
         }
     }
     if (freedLarge) ReturnFreeMemory();
+    partsMade_.clear();
     loadFrame_ = frame_;
     loadPending_ = true;
     if (scene != scene_) keptSteps_ = false;  // kept for the scene left behind: no longer kept

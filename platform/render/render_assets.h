@@ -11,7 +11,10 @@
 //   (a sprite growing or shrinking keeps one or two textures, not every step it went through);
 // - the bytes of SVG textures are held under a budget of a few screens: past it the least
 //   recently drawn go first, at the end of a frame, of those the frame did not draw;
-// - after a scene load, the textures the new scene did not draw in its first frames go.
+// - after a scene load, the textures the new scene did not draw in its first frames go;
+// - a large picture of which only part shows (drawn past the screen's edges) is made only
+//   there: its texels in that part of the step's raster (PartTexture), made again, larger,
+//   when more of it shows.
 // A texture drawn in the current frame is never freed before the frame ends (the draw batch
 // may still hold it).
 // Interface pictures are made at exactly the pixels they cover instead (ExactTexture), drawn
@@ -76,6 +79,26 @@ public:
     // it cannot be made.
     TextureHandle Texture(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, glm::vec2 screenPixels,
                           bool repeat);
+    // A large picture of which only a part may be made (PartTexture): on a device that does not
+    // probe art beside rasterising it (SDL's software renderer), art of kLargeBytes and up at
+    // its size step, not known to be smooth or to have any transparent texel, not held whole,
+    // whose part has not moved more than kMaxPartsPerScene times in the scene. Gives the size
+    // of that step's whole raster, else zero.
+    glm::ivec2 PartCandidate(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, glm::vec2 screenPixels);
+    // The texture of a part of that raster that holds texels `need` (x0, y0, x1, y1, the ends
+    // not included), a few texels more on every side; sets `region` (x, y, width, height) to
+    // the texels it holds. A part drawn in the same frame as another of the same picture
+    // holds both. 0 when the part would be most of the picture, or the picture is smooth (it is
+    // made small whole then) or not opaque (a probe at an eighth of its size tells, once):
+    // draw it whole.
+    TextureHandle PartTexture(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, glm::vec2 screenPixels,
+                              glm::ivec4 need, glm::ivec4& region);
+    // A part is made only when it is at most this share of the picture's texels.
+    static constexpr float kMaxPartShare = 0.75f;
+    // Texels a part holds beyond those that show, on every side (room for the filter).
+    static constexpr int kPartMargin = 2;
+    // Parts made of one picture in a scene after which it is made whole (it keeps moving).
+    static constexpr int kMaxPartsPerScene = 4;
     // What one drawer of an exact texture remembers between its draws.
     struct ExactUse {
         glm::ivec2 made{0};   // the size of the texture it draws with
@@ -158,6 +181,7 @@ private:
         int preparedFor = -1;      // made ahead for this scene (Prepare, PrepareForScene)
         bool drawn = false;        // drawn at least once
         bool keepInScene = false;  // PrepareForScene: kept while preparedFor is the scene
+        glm::ivec4 region{0};      // a part of the step's raster (x, y, width, height); zero: whole
     };
     // By sprite, then size step; exact sizes come after a sprite's steps.
     using SvgKey = std::pair<uint64_t, uint64_t>;
@@ -166,11 +190,18 @@ private:
     static SvgKey ExactKey(uint64_t spriteId, glm::ivec2 size) {
         return {spriteId, uint64_t{1} << 62 | static_cast<uint64_t>(size.x) << 24 | static_cast<uint64_t>(size.y)};
     }
+    static SvgKey PartKey(uint64_t spriteId, int step, uint64_t serial) {
+        return {spriteId, uint64_t{1} << 61 | static_cast<uint64_t>(step & 0xFF) << 40 | (serial & 0xFFFFFFFFFF)};
+    }
+    static bool IsPartKey(const SvgKey& key) { return (key.second >> 61) == 1; }
     static uint64_t SpriteOf(const SvgKey& key) { return key.first; }
     void Free(SvgMap::iterator& it, RenderDevice& device);
     // Makes the texture of `key` at `size` and keeps it, within the budget.
     SvgMap::iterator Make(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, SvgKey key, glm::ivec2 size,
-                          int step);
+                          int step, glm::ivec4 region = glm::ivec4(0));
+    // Whether a probe finds `sprite`'s large art smooth; sets whether it is opaque too (once
+    // per sprite).
+    bool SmoothArt(RenderDevice& device, SpriteData& sprite, glm::ivec2 size);
     // Whether the rules that free art must leave `t` alone for now.
     bool Protected(const SvgTexture& t) const;
     // Whether a texture of `size` can be made without freeing any.
@@ -184,6 +215,9 @@ private:
     // Rasterises an SVG texture of `size`, or the small raster of smooth art; sets `bytes`.
     TextureHandle MakeSvgTexture(RenderDevice& device, const SpriteData& sprite, glm::ivec2 size, size_t& bytes,
                                  bool& provisional);
+    // The same for the part `region` of the raster of `size` (art found not smooth).
+    TextureHandle MakeSvgPart(RenderDevice& device, const SpriteData& sprite, glm::ivec2 size, glm::ivec4 region,
+                              size_t& bytes, bool& provisional);
     // Takes the real bytes of the provisional textures that have been made.
     void SettleProvisional(RenderDevice& device);
 
@@ -204,6 +238,14 @@ private:
     bool learnPending_ = false;   // that scene's first frames' art is still to be learned
     bool learned_ = false;        // ... and has been, not taken yet
     std::vector<PlannedArt> learnedArt_;
+    uint64_t partSerial_ = 0;
+    struct Probe {
+        uint64_t sprite = 0;
+        glm::ivec2 size{0};
+        std::vector<uint8_t> pixels;
+    };
+    Probe probe_;  // the last probe SmoothArt made, until the whole picture is made from it
+    std::unordered_map<uint64_t, int> partsMade_;  // by sprite, in this scene
 };
 
 }  // namespace pel

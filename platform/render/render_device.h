@@ -58,6 +58,16 @@ public:
         (void)probe, (void)maxStep;
         return LoadSvg(path, size.x, size.y);
     }
+    // As LoadSvg (LoadSvgUnlessSmooth when `probe` is not zero, the probe then of the part) for
+    // the part `region` of the picture rasterised at `full` pixels: texels region.x to
+    // region.x + region.z - 1 across and region.y to region.y + region.w - 1 down, the same
+    // texels the whole picture has there. A picture drawn much larger than the screen is made
+    // only where it shows.
+    virtual TextureHandle LoadSvgRegion(const std::string& path, glm::ivec2 full, glm::ivec4 region, glm::ivec2 probe,
+                                        int maxStep) {
+        (void)full, (void)probe, (void)maxStep;
+        return LoadSvg(path, region.z, region.w);
+    }
     // Renders one line of text in white (tint it with vertex colours); sets `size`.
     virtual TextureHandle RenderText(const std::string& utf8, int pixelHeight, bool bold,
                                      glm::ivec2& size) = 0;

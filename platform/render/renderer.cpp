@@ -110,6 +110,36 @@ void RenderContext::SpriteQuad(const Sprite& sprite, const glm::vec3 world[4], c
     glm::vec2 covered{std::max(glm::length(px[1] - px[0]), glm::length(px[2] - px[3])),
                       std::max(glm::length(px[3] - px[0]), glm::length(px[2] - px[1]))};
     covered /= glm::max(glm::abs(tiling), glm::vec2(1e-3f));
+    // A large picture cut by the screen's edges is made only where it shows; a repeating one
+    // when what shows lies within one repeat of it.
+    const glm::ivec2 full = assets.PartCandidate(device, sprite.Data(), covered);
+    if (full.x > 0) {
+        glm::vec2 partPx[4] = {px[0], px[1], px[2], px[3]};
+        glm::vec2 partUv[4] = {uv[0], uv[1], uv[2], uv[3]};
+        ClipAxisAligned(partPx, partUv, view.outputSize, full);
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (const glm::vec2& c : partUv) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        const glm::vec2 period = glm::floor(lo + 1e-4f);
+        const bool within = glm::all(glm::lessThanEqual(glm::floor(hi - 1e-4f), period));
+        if (within && (repeat || period == glm::vec2(0.f))) {
+            for (glm::vec2& c : partUv) c -= period;
+            lo = (lo - period) * glm::vec2(full);
+            hi = (hi - period) * glm::vec2(full);
+            const glm::ivec4 need{static_cast<int>(std::floor(lo.x + 1e-3f)), static_cast<int>(std::floor(lo.y + 1e-3f)),
+                                  static_cast<int>(std::ceil(hi.x - 1e-3f)), static_cast<int>(std::ceil(hi.y - 1e-3f))};
+            glm::ivec4 region(0);
+            if (TextureHandle part = assets.PartTexture(device, sprite.Data(), covered, need, region)) {
+                // The part's texels are the whole raster's from region's corner on.
+                for (glm::vec2& c : partUv)
+                    c = (c * glm::vec2(full) - glm::vec2(region.x, region.y)) / glm::vec2(region.z, region.w);
+                batch.Quad(part, partPx, partUv, color);
+                return;
+            }
+        }
+    }
     TextureHandle t = assets.Texture(device, sprite.Data(), covered, repeat);
     if (!t) return;
     glm::vec2 cut[4] = {uv[0], uv[1], uv[2], uv[3]};

@@ -282,6 +282,43 @@ TEST_F(SdlDevice, LargeSvgMadeBandByBandIsThePictureMadeWhole) {
     EXPECT_GT(same, total * 99 / 100);
 }
 
+TEST_F(SdlDevice, APartOfAPictureHoldsTheWholePicturesTexelsThere) {
+    // A part of a large picture, made on its own, must be the whole picture's texels there: a
+    // picture drawn past the screen's edges is made only where it shows and must look the same.
+    // Parts start at odd texels across and down, of an opaque picture with edges on whole and
+    // on half texels and a gradient. (Slanted edges come out within the rasteriser's
+    // anti-aliasing, as for bands: see above.)
+    constexpr int kW = 1210, kH = 730;
+    const std::string path = WriteSvg("wide.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1210" height="730"
+        viewBox="0 0 605 365"><defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="0">
+        <stop offset="0" stop-color="#103050"/><stop offset="1" stop-color="#a0c0e0"/></linearGradient></defs>
+        <rect width="605" height="365" fill="url(#g)"/>
+        <rect x="101" y="40" width="203" height="13" fill="#ffcc00"/>
+        <rect x="380.25" y="200.75" width="150.5" height="90.5" fill="#2a8a3a"/>
+        <rect x="250" y="300" width="300" height="40" fill="#1d6b2c" fill-opacity="0.8"/></svg>)svg");
+    std::vector<uint8_t> whole;
+    ASSERT_TRUE(dev->RasterizeSvg(path, kW, kH, whole));
+    for (const glm::ivec4 region : {glm::ivec4{0, 0, 200, 100}, glm::ivec4{333, 17, 200, 100},
+                                    glm::ivec4{801, 611, 200, 100}, glm::ivec4{477, 171, 200, 100}}) {
+        TextureHandle t = dev->LoadSvgRegion(path, {kW, kH}, region, glm::ivec2(0), 0);
+        ASSERT_NE(t, 0u);
+        EXPECT_EQ(dev->TextureSize(t), glm::ivec2(200, 100));
+        pixels.clear();
+        dev->BeginFrame({0, 0, 0, 1});
+        Quad(t, {0.f, 0.f}, {200.f, 100.f}, {1, 1, 1, 1});
+        dev->Present();
+        int worst = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const uint8_t* w = &whole[(static_cast<size_t>(region.y + y) * kW + static_cast<size_t>(region.x + x)) * 4];
+                const glm::ivec4 got = At(x, 99 - y);
+                for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(got[c] - int(w[c])));
+            }
+        EXPECT_LE(worst, 2) << "part at " << region.x << "," << region.y;
+        dev->DestroyTexture(t);
+    }
+}
+
 TEST_F(SdlDevice, SvgRasterisesIntoPixelsInTheirColoursAndSmoothArtIsToldApart) {
     // The smooth backdrops of the product and a picture with edges, rasterised as the sprite
     // cache's probe does.

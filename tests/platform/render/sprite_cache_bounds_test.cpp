@@ -285,7 +285,12 @@ TEST_F(SpriteCacheBounds, ASmoothBackdropIsKeptAsItsSmallRasterAndArtWithEdgesAt
         const glm::ivec2 tex = Device().TextureSize(Device().triangles[0].texture);
         EXPECT_EQ(Device().rasterizedProbes, 1) << "one probe, at the first draw only";
         if (withEdge) {
-            EXPECT_EQ(tex, glm::ivec2(2048, 2048));
+            // At full size where it shows: the screen shows 1080 of its 1920 pixels across, so
+            // it is made as that part of its 2048 x 2048 raster (picture_parts_test.cpp).
+            EXPECT_EQ(tex.y, 2048);
+            EXPECT_GT(tex.x, 2048 * 1080 / 1920);
+            EXPECT_LT(tex.x, 2048 * 1200 / 1920);
+            EXPECT_EQ(Render().Assets().SvgBytes(), size_t(tex.x) * tex.y * 4);
         } else {
             EXPECT_EQ(tex, glm::ivec2(256, 256));
             EXPECT_EQ(Render().Assets().SvgBytes(), size_t{256} * 256 * 4);

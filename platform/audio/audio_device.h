@@ -46,6 +46,9 @@ public:
     // Bytes of sound the device holds beside the clips themselves (copies converted to its
     // own rate or pitch); music is read from its clip as it plays and holds none.
     virtual size_t ConvertedBytes() const { return 0; }
+    // Whether the device's mixing rests because nothing is audible (it starts again at once
+    // when a voice is to be heard).
+    virtual bool Asleep() const { return false; }
 };
 
 }  // namespace pel

@@ -77,6 +77,12 @@ void ClipResampler::Next(size_t count, int16_t* out) {
     }
 }
 
+void ClipResampler::Skip(size_t count) {
+    if (outFrames_ == 0) return;
+    if (loop_) next_ = (next_ % outFrames_ + count % outFrames_) % outFrames_;
+    else next_ = std::min(outFrames_, next_ + count);
+}
+
 std::vector<int16_t> ClipResampler::Whole() const {
     std::vector<int16_t> out(outFrames_ * 2);
     if (outFrames_ > 0) Read(0, outFrames_, out.data());

@@ -27,6 +27,9 @@ public:
     // that does not loop).
     void Next(size_t count, int16_t* out);
     size_t Position() const { return next_; }
+    // Moves on by `count` frames without writing them, as Next would (round the loop; to the
+    // end of a clip that does not loop).
+    void Skip(size_t count);
 
     // The whole converted clip, interleaved left and right.
     std::vector<int16_t> Whole() const;

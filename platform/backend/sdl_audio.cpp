@@ -117,7 +117,8 @@ void RampDone(int, void* udata) {
 
 class SdlAudioDevice final : public AudioDevice {
 public:
-    SdlAudioDevice(const MixerLibrary& mix, std::string driver) : mix_(mix), driver_(std::move(driver)) {
+    SdlAudioDevice(const MixerLibrary& mix, std::string driver, SDL_AudioDeviceID id)
+        : mix_(mix), driver_(std::move(driver)), id_(id) {
         mix_.AllocateChannels(kMixerChannels);
         channels_.resize(kMixerChannels);
         mix_.SetPostMix(&PostMix, &limiter_);
@@ -127,6 +128,7 @@ public:
     }
 
     ~SdlAudioDevice() override {
+        Wake();
         // Fade everything out before the mixer goes.
         for (int i = 0; i < kMixerChannels; ++i) ramps_[static_cast<size_t>(i)].target.store(0.f);
         const Uint32 start = SDL_GetTicks();
@@ -145,7 +147,8 @@ public:
 
     VoiceId Play(const AudioClipPtr& clip, float pitch, bool loop, float volume) override {
         if (!clip || clip->FrameCount() == 0) return {};
-        Update();
+        CatchUp();
+        FinishFades();
         const int ch = FreeChannel();
         if (ch < 0) return {};
         const bool streamed = loop && !(PitchKey(pitch) == 100 && DeviceFormat(*clip));
@@ -186,46 +189,59 @@ public:
             mix_.Pause(ch);
             c.mixPaused = true;
         }
+        // Set up with the mixer asleep or between two buffers: the next buffer has the voice
+        // from its first sample.
+        SleepOrWake();
         return {ch, c.serial};
     }
 
     void Stop(VoiceId v) override {
         if (!Owns(v)) return;
+        CatchUp();
         Channel& c = channels_[static_cast<size_t>(v.channel)];
         c.stopping = true;
         c.wantPause = false;
         if (c.mixPaused) {
             // Already silent: nothing to fade.
             Halt(v.channel);
+            SleepOrWake();
             return;
         }
         FadeTo(v.channel, 0.f);
+        SleepOrWake();
     }
 
     void Pause(VoiceId v) override {
         if (!Owns(v)) return;
+        CatchUp();
         Channel& c = channels_[static_cast<size_t>(v.channel)];
         c.paused = true;
         PauseSoftly(v.channel);
+        SleepOrWake();
     }
 
     void Resume(VoiceId v) override {
         if (!Owns(v)) return;
+        CatchUp();
         channels_[static_cast<size_t>(v.channel)].paused = false;
         if (!held_) ResumeSoftly(v.channel);
+        SleepOrWake();
     }
 
     void SetVolume(VoiceId v, float volume) override {
         if (!Owns(v)) return;
+        CatchUp();
         Channel& c = channels_[static_cast<size_t>(v.channel)];
         c.volume = std::clamp(volume, 0.f, 1.f);
         if (!c.wantPause && !c.mixPaused) ramps_[static_cast<size_t>(v.channel)].target.store(c.volume);
+        SleepOrWake();
     }
 
     bool Active(VoiceId v) const override { return Owns(v) && mix_.Playing(v.channel) != 0; }
 
     void SetHeld(bool held) override {
         if (held == held_) return;
+        CatchUp();
         held_ = held;
         for (int i = 0; i < kMixerChannels; ++i) {
             Channel& c = channels_[static_cast<size_t>(i)];
@@ -233,24 +249,13 @@ public:
             if (held) PauseSoftly(i);
             else if (!c.paused) ResumeSoftly(i);
         }
+        SleepOrWake();
     }
 
     void Update() override {
-        const Uint32 now = SDL_GetTicks();
-        for (int i = 0; i < kMixerChannels; ++i) {
-            Channel& c = channels_[static_cast<size_t>(i)];
-            if (!c.stopping && !c.wantPause) continue;
-            const bool faded = ramps_[static_cast<size_t>(i)].silent.load(std::memory_order_acquire) ||
-                               now - c.fadeStart >= kFadeDeadlineMs || !mix_.Playing(i);
-            if (!faded) continue;
-            if (c.stopping) {
-                Halt(i);
-            } else {
-                mix_.Pause(i);
-                c.mixPaused = true;
-                c.wantPause = false;
-            }
-        }
+        CatchUp();
+        FinishFades();
+        SleepOrWake();
     }
 
     size_t ConvertedBytes() const override {
@@ -258,6 +263,8 @@ public:
         for (const Cached& c : cache_) bytes += c.pcm.size() * sizeof(int16_t);
         return bytes;
     }
+
+    bool Asleep() const override { return asleep_; }
 
 private:
     // Voices at once; a few more channels let a stopped voice fade out while a new one starts.
@@ -284,6 +291,82 @@ private:
         Mix_Chunk* chunk;
         uint64_t lastUse;
     };
+
+    // Halts the voices whose fade-out has ended, and pauses on the mixer those that faded to
+    // a pause.
+    void FinishFades() {
+        const Uint32 now = SDL_GetTicks();
+        for (int i = 0; i < kMixerChannels; ++i) {
+            Channel& c = channels_[static_cast<size_t>(i)];
+            if (!c.stopping && !c.wantPause) continue;
+            const bool faded = ramps_[static_cast<size_t>(i)].silent.load(std::memory_order_acquire) ||
+                               now - c.fadeStart >= kFadeDeadlineMs || !mix_.Playing(i);
+            if (!faded) continue;
+            if (c.stopping) {
+                Halt(i);
+            } else {
+                mix_.Pause(i);
+                c.mixPaused = true;
+                c.wantPause = false;
+            }
+        }
+    }
+
+    // Whether the mixer has nothing to make heard: every voice is paused on the mixer, or is
+    // music at a volume of 0 whose gain has come down to it (music switched off); none is
+    // fading. A sound at a volume of 0 still counts: the mixer moves it on to its end.
+    bool NothingAudible() const {
+        for (int i = 0; i < kMixerChannels; ++i) {
+            if (!mix_.Playing(i)) continue;
+            const Channel& c = channels_[static_cast<size_t>(i)];
+            if (c.mixPaused) continue;
+            const bool silentStream = streams_[static_cast<size_t>(i)].on.load(std::memory_order_relaxed) &&
+                                      !c.stopping && !c.wantPause && c.volume == 0.f &&
+                                      ramps_[static_cast<size_t>(i)].silent.load(std::memory_order_acquire);
+            if (!silentStream) return false;
+        }
+        return true;
+    }
+
+    // While nothing is audible the mixer's thread sleeps: the device is locked, so the thread
+    // waits at its next buffer instead of mixing silence 43 times a second, and the first
+    // change that makes a voice heard lets it go at once. The silent music it held back moves
+    // on by the time it slept, so switched on again it plays where it would have. Every call
+    // that changes a voice catches up first and then sleeps or wakes.
+    void SleepOrWake() {
+        if (NothingAudible()) Sleep();
+        else Wake();
+    }
+
+    void Sleep() {
+        if (asleep_ || id_ == 0) return;
+        SDL_LockAudioDevice(id_);  // waits for a buffer being mixed
+        asleep_ = true;
+        sleepStart_ = SDL_GetPerformanceCounter();
+        framesSlept_ = 0;
+    }
+
+    // Moves the silent music on by the time slept so far, with the voices as they have been
+    // meanwhile: called before any change while asleep.
+    void CatchUp() {
+        if (!asleep_) return;
+        const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - sleepStart_) /
+                               static_cast<double>(SDL_GetPerformanceFrequency());
+        const auto frames = static_cast<size_t>(seconds * kDeviceRate);
+        if (frames <= framesSlept_) return;
+        for (int i = 0; i < kMixerChannels; ++i) {
+            Stream& st = streams_[static_cast<size_t>(i)];
+            if (st.on.load(std::memory_order_relaxed) && mix_.Playing(i) && !mix_.Paused(i)) st.reader.Skip(frames - framesSlept_);
+        }
+        framesSlept_ = frames;
+    }
+
+    void Wake() {
+        if (!asleep_) return;
+        CatchUp();
+        asleep_ = false;
+        SDL_UnlockAudioDevice(id_);
+    }
 
     bool Owns(VoiceId v) const {
         return v.channel >= 0 && v.channel < kMixerChannels &&
@@ -447,6 +530,10 @@ private:
 
     const MixerLibrary& mix_;
     std::string driver_;
+    SDL_AudioDeviceID id_;  // SDL's device under the mixer; 0: unknown, the mixer never sleeps
+    bool asleep_ = false;
+    Uint64 sleepStart_ = 0;  // performance counter
+    size_t framesSlept_ = 0;  // of it, the silent music has been moved on by
     BusLimiter limiter_{kDeviceRate};  // touched by the mixer's thread only
     std::vector<Channel> channels_;
     std::array<Ramp, kMixerChannels> ramps_;  // read by the mixer's thread: never moves
@@ -458,6 +545,22 @@ private:
     uint64_t useClock_ = 0;
     bool held_ = false;
 };
+
+// The device SDL_mixer has just opened: the one output device playing (0 if not just one).
+SDL_AudioDeviceID MixerDevice() {
+#ifdef __EMSCRIPTEN__
+    return 0;  // the browser calls the mixer on the main thread: a lock would not hold it back
+#else
+    SDL_AudioDeviceID found = 0;
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_PLAYING) continue;
+        if (found != 0) return 0;
+        found = id;
+    }
+    SDL_ClearError();  // the ids not open said so
+    return found;
+#endif
+}
 
 // Opens the mixer on the current driver choice; the driver's name, or empty on failure.
 std::string TryOpen(const MixerLibrary& mix, std::string& error) {
@@ -502,7 +605,7 @@ std::unique_ptr<AudioDevice> OpenSdlAudio() {
         return nullptr;
     }
     Log::Info("sound: SDL_mixer on '{}', 44100 Hz stereo", driver);
-    return std::make_unique<SdlAudioDevice>(*mix, driver);
+    return std::make_unique<SdlAudioDevice>(*mix, driver, MixerDevice());
 }
 
 }  // namespace pel

@@ -3,6 +3,8 @@
 // fades in from silence and out to it over 5 ms (start, stop, pause, hold, resume, volume), so
 // nothing clicks. Clips are handed to the mixer as raw chunks over their own PCM (not copied);
 // a pitch other than 1 plays a copy resampled once and cached per (clip, pitch).
+// While nothing is audible the mixer's thread rests (the device stays locked), and the first
+// change that makes a voice heard lets it go at once (docs/audio.md).
 
 #include <memory>
 

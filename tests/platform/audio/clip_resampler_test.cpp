@@ -126,5 +126,26 @@ TEST(ClipResampler, BringsMonoToStereoAtTheNewRateAndLoopsSmoothly) {
     EXPECT_EQ(loop, wantLoop);
 }
 
+TEST(ClipResampler, SkippingFramesIsReadingThemUnwritten) {
+    const AudioClip clip = Mono(1001);
+    struct Case {
+        bool loop;
+        size_t before, skip;
+    };
+    const size_t frames = ClipResampler(clip, 1.0, true, 44100).Frames();
+    for (const Case c : {Case{true, 0, 5}, Case{true, 300, frames - 300}, Case{true, 17, 3 * frames + 40},
+                         Case{false, 10, 100}, Case{false, 10, 5 * frames}}) {
+        ClipResampler read(clip, 1.0, c.loop, 44100), skipped(clip, 1.0, c.loop, 44100);
+        std::vector<int16_t> a(2 * (c.before + c.skip)), b(2 * c.before);
+        read.Next(c.before + c.skip, a.data());
+        skipped.Next(c.before, b.data());
+        skipped.Skip(c.skip);
+        std::vector<int16_t> nextRead(2 * 600), nextSkipped(2 * 600, int16_t{77});
+        read.Next(600, nextRead.data());
+        skipped.Next(600, nextSkipped.data());
+        EXPECT_EQ(nextSkipped, nextRead) << "loop " << c.loop << ", " << c.before << " read, " << c.skip << " skipped";
+    }
+}
+
 }  // namespace
 }  // namespace pel::test

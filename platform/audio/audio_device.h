@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/audio/audio_clip.h"
@@ -49,6 +50,9 @@ public:
     // Whether the device's mixing rests because nothing is audible (it starts again at once
     // when a voice is to be heard).
     virtual bool Asleep() const { return false; }
+    // Real seconds until the device needs a frame's Update (a fade to finish, its mixing to
+    // rest), for a still screen's wait.
+    virtual double SecondsUntilDue() const { return std::numeric_limits<double>::infinity(); }
 };
 
 }  // namespace pel

@@ -138,10 +138,10 @@ void AudioSystem::AfterFrameTick() {
 }
 
 double AudioSystem::SecondsUntilDue() const {
-    constexpr double kNever = std::numeric_limits<double>::infinity();
+    // The device's own work comes due in real time, held or not.
+    double due = device_->SecondsUntilDue();
     const float scale = engine_.GetTime().TimeScale();
-    if (engine_.InBackground() || scale <= 0.f) return kNever;  // sources stand still too
-    double due = kNever;
+    if (engine_.InBackground() || scale <= 0.f) return due;  // sources stand still too
     for (const Entry& e : entries_) {
         const AudioSource* s = e.source.Get();
         if (!s || !s->IsActiveAndEnabled()) return 0.0;  // stopped in the next frame

@@ -54,7 +54,8 @@ public:
     void AfterSceneLoad() override;
     // Queues the plan's sounds on the worker pool.
     void PrepareScene(int index, const ScenePlan& plan) override;
-    // Real seconds until the first playing sound that does not loop comes to its end.
+    // Real seconds until the first playing sound that does not loop comes to its end, or the
+    // device needs a frame (AudioDevice::SecondsUntilDue).
     double SecondsUntilDue() const override;
 
 private:

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/audio/bus_limiter.h"
@@ -72,6 +73,9 @@ constexpr float kRampStep = 1.f / static_cast<float>(kRampFrames);
 // How long a fade may wait for the mixer's thread before the pause or stop is done anyway
 // (a device whose thread does not run hears nothing either way).
 constexpr Uint32 kFadeDeadlineMs = 120;
+// How long nothing must have been audible before the mixer's thread rests: quick sounds one
+// after another keep it going, and a hold or a pause is heard as silence for a while first.
+constexpr Uint32 kRestAfterMs = 250;
 
 struct Ramp {
     std::atomic<float> target{0.f};
@@ -266,6 +270,18 @@ public:
 
     bool Asleep() const override { return asleep_; }
 
+    double SecondsUntilDue() const override {
+        double due = std::numeric_limits<double>::infinity();
+        if (asleep_) return due;
+        for (const Channel& c : channels_)
+            if (c.stopping || c.wantPause) due = 0.006;  // a fade ends within 5 ms of the mixer's time
+        if (quietSince_ != 0 && id_ != 0) {
+            const Uint32 quiet = SDL_GetTicks() - quietSince_;
+            due = std::min(due, quiet >= kRestAfterMs ? 0.0 : (kRestAfterMs - quiet) / 1000.0);
+        }
+        return due;
+    }
+
 private:
     // Voices at once; a few more channels let a stopped voice fade out while a new one starts.
     static constexpr int kMixerChannels = kChannels + 8;
@@ -334,8 +350,14 @@ private:
     // on by the time it slept, so switched on again it plays where it would have. Every call
     // that changes a voice catches up first and then sleeps or wakes.
     void SleepOrWake() {
-        if (NothingAudible()) Sleep();
-        else Wake();
+        if (!NothingAudible()) {
+            quietSince_ = 0;
+            Wake();
+            return;
+        }
+        const Uint32 now = SDL_GetTicks() | 1u;  // 0 means not quiet
+        if (quietSince_ == 0) quietSince_ = now;
+        if (now - quietSince_ >= kRestAfterMs) Sleep();
     }
 
     void Sleep() {
@@ -532,6 +554,7 @@ private:
     std::string driver_;
     SDL_AudioDeviceID id_;  // SDL's device under the mixer; 0: unknown, the mixer never sleeps
     bool asleep_ = false;
+    Uint32 quietSince_ = 0;  // SDL ticks since nothing has been audible (0: something is)
     Uint64 sleepStart_ = 0;  // performance counter
     size_t framesSlept_ = 0;  // of it, the silent music has been moved on by
     BusLimiter limiter_{kDeviceRate};  // touched by the mixer's thread only

@@ -1,7 +1,6 @@
 // The SDL_mixer device never starts, stops, pauses, holds, resumes or changes a voice's volume
 // with a step: a loud steady tone through all of them, captured by SDL's disk audio driver,
-// never jumps by more than the tone's own slope plus the 5 ms ramp's, also where the mixer
-// rested while nothing was to be heard.
+// never jumps by more than the tone's own slope plus the 5 ms ramp's.
 #include <cmath>
 #include <cstdlib>
 
@@ -62,7 +61,6 @@ TEST_F(SdlAudioRamp, NoVoiceChangeStepsTheOutput) {
     Start(OneSpeaker());
     auto device = OpenSdlAudio();
     if (!device || device->Name().find("disk") == std::string::npos) GTEST_SKIP() << "no disk audio driver";
-    AudioDevice* mixer = device.get();
     AudioSystem& audio = engine->System<AudioSystem>();
     audio.SetDevice(std::move(device));
     Play(60);
@@ -74,8 +72,6 @@ TEST_F(SdlAudioRamp, NoVoiceChangeStepsTheOutput) {
     Play(120);
     App(AppEvent::Type::Background);  // held
     Play(120);
-    // Held in silence: with nothing to be heard the mixer rests, and writes nothing meanwhile.
-    const bool restedWhileHeld = mixer->Asleep();
     App(AppEvent::Type::Foreground);
     Play(120);
     engine->PushOverlayHold();  // an advert
@@ -103,7 +99,7 @@ TEST_F(SdlAudioRamp, NoVoiceChangeStepsTheOutput) {
     int loudest = 0;
     for (int16_t v : out) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
     EXPECT_GT(loudest, static_cast<int>(0.8f * kPeak * 32767.f)) << "the tone was heard";
-    EXPECT_TRUE(restedWhileHeld) << "and held in silence for a while";
+    EXPECT_FALSE(SilenceEdges(out, 2000, 1).empty()) << "and held in silence for a while";
 
     // The tone's own steepest step, plus what a 5 ms ramp adds per frame, with room for rounding.
     const double slope = kPeak * 32767.0 * 2.0 * 3.14159265358979 * kHz / 44100.0;

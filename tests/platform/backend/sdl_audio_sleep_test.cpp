@@ -1,11 +1,13 @@
-// The SDL_mixer device lets its mixing thread sleep while nothing is audible, under SDL's disk
-// audio driver (which writes the mixer's output to a file, a buffer every 5 ms, while the
-// thread runs): the file stops growing, a sound played then is heard at once and from its first
-// sample, and music switched off and on again comes back where it would have been.
+// The SDL_mixer device lets its mixing thread sleep once nothing has been audible for a quarter
+// of a second, under SDL's disk audio driver (which writes the mixer's output to a file, a
+// buffer every 5 ms, while the thread runs): the file stops growing, a sound played then is
+// heard at once and from its first sample, and music switched off and on again comes back where
+// it would have been.
 #include <SDL.h>
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -91,7 +93,13 @@ protected:
 
 TEST_F(SdlAudioSleep, WithNothingAudibleTheMixerSleepsAndASoundWakesItFromItsFirstSample) {
     if (!Open()) GTEST_SKIP() << "no disk audio driver";
+    // Nothing plays: the mixer rests a quarter of a second later, at a frame that a still
+    // screen's wait ends for.
+    const double due = engine->System<AudioSystem>().SecondsUntilDue();
+    EXPECT_GE(due, 0.0);
+    EXPECT_LE(due, 0.25);
     ASSERT_TRUE(StepUntilAsleep()) << "nothing plays";
+    EXPECT_EQ(engine->System<AudioSystem>().SecondsUntilDue(), std::numeric_limits<double>::infinity());
     const size_t still = Bytes();
     for (int i = 0; i < 30; ++i) {
         Step();

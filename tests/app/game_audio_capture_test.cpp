@@ -4,7 +4,8 @@
 //
 // The driver is made to take sound about three times as fast as a speaker would
 // (SDL_DISKAUDIODELAY), and the game waits for it frame by frame, so a minute of play and of
-// sound takes some twenty seconds.
+// sound takes some twenty seconds. While nothing is to be heard the mixer rests and writes
+// nothing, and the game goes on without waiting.
 #include <filesystem>
 #include <functional>
 
@@ -155,6 +156,7 @@ TEST_P(GameAudioCapture, AMinuteOfPlayPeaksBelowMinusOneDbfsWithTheGamesOwnTheme
     Start(0);
     auto device = OpenSdlAudio();
     if (!device || device->Name().find("disk") == std::string::npos) GTEST_SKIP() << "no disk audio driver";
+    const AudioDevice* mixer = device.get();
     engine->System<AudioSystem>().SetDevice(std::move(device));
     engine->LoadScene(c.scene);
     Step();
@@ -166,13 +168,18 @@ TEST_P(GameAudioCapture, AMinuteOfPlayPeaksBelowMinusOneDbfsWithTheGamesOwnTheme
     }, 120.0)) << "the theme was made";
     const double start = Captured();
     double t = 0.0;
+    double rested = 0.0;  // game time while nothing was to be heard and the mixer wrote nothing
     for (int frame = 0; t < kPlaySeconds; ++frame) {
         c.play(*this, *engine, t);
         Step();
         t = (frame + 1) * kDt;
+        if (mixer->Asleep()) {
+            rested += kDt;
+            continue;
+        }
         // Keep the game with the sound: wait while the device is behind.
         const Uint32 waitStart = SDL_GetTicks();
-        while (Captured() - start < t - 0.05 && SDL_GetTicks() - waitStart < 2000) SDL_Delay(1);
+        while (!mixer->Asleep() && Captured() - start < t - rested - 0.05 && SDL_GetTicks() - waitStart < 2000) SDL_Delay(1);
     }
     // The game's own theme played, and it does not come round again within 30 s.
     MusicStart* music = engine->FindComponent<MusicStart>();
@@ -193,7 +200,8 @@ TEST_P(GameAudioCapture, AMinuteOfPlayPeaksBelowMinusOneDbfsWithTheGamesOwnTheme
     const size_t skip = static_cast<size_t>(start * 44100.0) * 2;
     ASSERT_GT(out.size(), skip);
     out.erase(out.begin(), out.begin() + static_cast<long>(skip));
-    EXPECT_GE(out.size() / 2, static_cast<size_t>(kPlaySeconds * 44100.0 * 0.95)) << "a minute of sound";
+    EXPECT_GE(out.size() / 2, static_cast<size_t>((kPlaySeconds - rested) * 44100.0 * 0.95))
+        << "a minute of sound, less " << rested << " s with nothing to be heard";
     const double peak = PeakDbfs(out);
     EXPECT_LT(peak, -1.0) << c.name;
     EXPECT_EQ(ClippedFrames(out), 0);

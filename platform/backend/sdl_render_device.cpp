@@ -482,7 +482,10 @@ TextureHandle SdlRenderDevice::MakeSvg(const std::string& path, int width, int h
     Slot slot;
     slot.width = width;
     slot.height = height;
-    slot.wholeSide = std::max(full.x, full.y);
+    if (full.x > 0 && full.y > 0) {
+        slot.whole = full;
+        slot.partAt = regionAt;
+    }
     slot.pending = std::move(pending);
     slot.version = ++versionClock_;
     return NewSlot(std::move(slot));
@@ -819,8 +822,13 @@ void SdlRenderDevice::ReplayUncovered(const DrawList& list, bool skipKept, size_
         const Slot* s = Find(c.texture);
         if (!s || !s->texture || s->repeat || s->solid.Empty()) continue;
         ClipRect r;
+        // A part of a picture is drawn with the whole picture's texture coordinates.
+        const bool part = s->whole.x > 0;
+        const TexelBox solidTexels = part ? TexelBox{s->solid.x0 + s->partAt.x, s->solid.y0 + s->partAt.y,
+                                                     s->solid.x1 + s->partAt.x, s->solid.y1 + s->partAt.y}
+                                          : s->solid;
         if (!SolidPixels(list.Vertices(c), static_cast<int>(c.count), list.Indices(c), static_cast<int>(c.indexCount),
-                         {s->width, s->height}, s->solid, r))
+                         part ? s->whole : glm::ivec2(s->width, s->height), solidTexels, r))
             continue;
         const int x0 = std::max(r.x, area.x), y0 = std::max(r.y, area.y);
         const int x1 = std::min(r.x + r.width, area.x + area.width), y1 = std::min(r.y + r.height, area.y + area.height);
@@ -959,7 +967,8 @@ void SdlRenderDevice::Submit(Slot* slot, const Vertex* v, int n, const int* indi
         // other diagonal and filled exactly.
         sdlIndices_.assign(indices, indices + ni);
         exactQuads_.assign(static_cast<size_t>(ni / 6), 0);
-        const float tw = slot ? static_cast<float>(slot->width) : 0.f, th = slot ? static_cast<float>(slot->height) : 0.f;
+        const glm::ivec2 sampled = slot && slot->whole.x > 0 ? slot->whole : (slot ? glm::ivec2(slot->width, slot->height) : glm::ivec2(0));
+        const float tw = static_cast<float>(sampled.x), th = static_cast<float>(sampled.y);
         auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-2f; };
         for (int i = 0; i + 5 < ni; i += 6) {
             int* q = &sdlIndices_[i];
@@ -1004,6 +1013,27 @@ void SdlRenderDevice::Submit(Slot* slot, const Vertex* v, int n, const int* indi
         indices = splitIndices_.data();
         ni = static_cast<int>(splitIndices_.size());
         n = static_cast<int>(sdlVertices_.size());
+    }
+    if (slot && slot->whole.x > 0) {
+        // A part of a picture, drawn with the whole picture's texture coordinates: moved onto
+        // the part's texels. A quad SDL copies as a rectangle takes them as they come, scaled;
+        // a filled triangle takes each corner's coordinate times the texture's size, truncated,
+        // as its texel (and maps the texels between from those): there the corner is put a hair
+        // past the texel the whole picture's corner truncates to, less where the part starts, so
+        // the part is sampled texel for texel as the whole would be.
+        const glm::vec2 whole(slot->whole), at(slot->partAt), size(static_cast<float>(slot->width), static_cast<float>(slot->height));
+        partCopied_.assign(static_cast<size_t>(n), 0);
+        for (size_t q = 0; q < exactQuads_.size(); ++q)
+            if (exactQuads_[q])
+                for (int k = 0; k < 6; ++k) partCopied_[static_cast<size_t>(sdlIndices_[q * 6 + k])] = 1;
+        for (int i = 0; i < n; ++i) {
+            SDL_FPoint& t = sdlVertices_[i].tex_coord;
+            glm::vec2 texel = glm::vec2(t.x, t.y) * whole;
+            if (!partCopied_[static_cast<size_t>(i)]) texel = glm::vec2(glm::ivec2(texel)) + 1e-3f;
+            // Within [0, 1] again (SDL refuses a call for a coordinate past it; the hair past a
+            // last texel border truncates to that border either way).
+            t = {std::clamp((texel.x - at.x) / size.x, 0.f, 1.f), std::clamp((texel.y - at.y) / size.y, 0.f, 1.f)};
+        }
     }
     if (SDL_RenderGeometry(renderer_, slot ? slot->texture : nullptr, sdlVertices_.data(), n, ni > 0 ? indices : nullptr,
                            ni) != 0) {
@@ -1061,7 +1091,7 @@ void Cut(std::vector<SDL_Vertex>& vertices, std::vector<int>& out, int a, int b,
 
 bool SdlRenderDevice::SplitLargeTriangles(const Slot& slot, const int* indices, int count) {
     // A part of a picture is cut like the whole picture, so it is drawn the same.
-    const double limit = kTexelAreaLimit / std::max({slot.width, slot.height, slot.wholeSide, 1});
+    const double limit = kTexelAreaLimit / std::max({slot.width, slot.height, slot.whole.x, slot.whole.y, 1});
     auto index = [&](int k) { return indices ? indices[k] : k; };
     auto exact = [&](int k) { return static_cast<size_t>(k / 6) < exactQuads_.size() && exactQuads_[k / 6]; };
     bool any = false;

@@ -136,7 +136,10 @@ private:
         TexelBox visible;      // the texels with any alpha (all of them until known)
         TexelBox solid;        // opaque texels round the middle (large pictures on GPU renderers)
         uint64_t version = 0;  // unique per texture content: new on creation, update, wrap change
-        int wholeSide = 0;     // a part of a larger picture: that picture's longer side
+        // A part of a larger picture (LoadSvgRegion): that picture's size and where the part
+        // starts in it. Its quads come with texture coordinates of the whole picture.
+        glm::ivec2 whole{0};
+        glm::ivec2 partAt{0};
     };
     TextureHandle Adopt(SDL_Texture* texture, int width, int height);
     // LoadSvg, with a smoothness probe at `probe` pixels when it is not zero; of the part
@@ -234,6 +237,7 @@ private:
     std::vector<SDL_Vertex> sdlVertices_;   // reused every draw
     std::vector<int> sdlIndices_;
     std::vector<char> exactQuads_;          // per quad of sdlIndices_: copied as a rectangle
+    std::vector<char> partCopied_;          // per vertex: of a quad copied as a rectangle (parts)
     std::vector<int> splitIndices_;         // triangles cut to a size SDL fills correctly
     std::vector<Vertex> split_;             // repeat-texture pieces, reused
     std::vector<Vertex> tileVertices_;

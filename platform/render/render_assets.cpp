@@ -116,7 +116,7 @@ TextureHandle RenderAssets::MakeSvgTexture(RenderDevice& device, const SpriteDat
         std::vector<uint8_t> pixels;
         bool probed = false;
         if (probe_.sprite == s.id && probe_.size == probe) {
-            // Probed already (SmoothArt), just before.
+            // Probed already (NotSmooth), just before.
             pixels = std::move(probe_.pixels);
             probed = true;
         }
@@ -134,25 +134,21 @@ TextureHandle RenderAssets::MakeSvgTexture(RenderDevice& device, const SpriteDat
 
 TextureHandle RenderAssets::MakeSvgPart(RenderDevice& device, const SpriteData& s, glm::ivec2 size, glm::ivec4 region,
                                         size_t& bytes, bool& provisional) {
-    // Probed whole before a part was asked for (SmoothArt): not smooth.
+    // Probed whole before a part was asked for (NotSmooth): not smooth.
     (void)bytes;
     provisional = false;
     return device.LoadSvgRegion(s.file, size, region, glm::ivec2(0), 0);
 }
 
-bool RenderAssets::SmoothArt(RenderDevice& device, SpriteData& s, glm::ivec2 size) {
-    if (s.smoothArt >= 0 && s.opaqueArt >= 0) return s.smoothArt == 1;
+bool RenderAssets::NotSmooth(RenderDevice& device, SpriteData& s, glm::ivec2 size) {
+    if (s.smoothArt >= 0) return s.smoothArt == 0;
     const glm::ivec2 probe = ProbeSize(size, kSmoothFactor);
     std::vector<uint8_t> pixels;
-    const bool made = probe != size && device.RasterizeSvg(s.file, probe.x, probe.y, pixels);
-    const bool smooth = made && IsSmooth(pixels.data(), probe.x, probe.y, kSmoothStep);
-    bool opaque = made;
-    for (size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
-    s.smoothArt = smooth ? 1 : 0;
-    s.opaqueArt = opaque ? 1 : 0;
-    // Drawn whole then: the whole's probe is this one.
-    if (made) probe_ = {s.id, probe, std::move(pixels)};
-    return smooth;
+    if (probe == size || !device.RasterizeSvg(s.file, probe.x, probe.y, pixels)) return false;  // not known
+    s.smoothArt = IsSmooth(pixels.data(), probe.x, probe.y, kSmoothStep) ? 1 : 0;
+    // Made whole when smooth: from this very probe.
+    probe_ = {s.id, probe, std::move(pixels)};
+    return s.smoothArt == 0;
 }
 
 glm::ivec2 RenderAssets::PartCandidate(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite,
@@ -162,7 +158,7 @@ glm::ivec2 RenderAssets::PartCandidate(RenderDevice& device, const std::shared_p
     // Devices that probe smooth art beside the rasterising (GPU renderers, where art made ahead
     // is whole anyway) draw pictures whole.
     if (device.ProbesSmoothArt()) return glm::ivec2(0);
-    if (sprite->smoothArt == 1 || sprite->opaqueArt == 0) return glm::ivec2(0);  // small whole, or blended
+    if (sprite->smoothArt == 1) return glm::ivec2(0);  // made small whole: smaller than any part
     if (output_.x <= 0) UpdateOutput(device);
     const float aspect = AspectOf(sprite->pixelSize);
     const int step = CappedStep(aspect, NeededHeight(aspect, screenPixels), output_);
@@ -216,12 +212,9 @@ TextureHandle RenderAssets::PartTexture(RenderDevice& device, const std::shared_
     }
     box = glm::clamp(box, glm::ivec4(0), glm::ivec4(full.x, full.y, full.x, full.y));
     if (share(box) > kMaxPartShare) return 0;
-    // SDL's software renderer fills a stretched picture that blends by triangles, rounding its
-    // texture coordinates to whole texels from the texture's own corner, so a part would sample
-    // other texels than the whole: only opaque pictures (copied as rectangles, sampled the same
-    // wherever the texture starts) are made in parts, found so by the probe that finds smooth
-    // art (at an eighth of the size, once per picture).
-    if (SmoothArt(device, *sprite, full) || sprite->opaqueArt != 1) return 0;
+    // Smooth art is made small whole instead (the probe at an eighth of the size, once per
+    // picture; its raster is the texture then).
+    if (!NotSmooth(device, *sprite, full)) return 0;
     ++partsMade_[sprite->id];
     region = {box.x, box.y, box.z - box.x, box.w - box.y};
     auto it = Make(device, sprite, PartKey(sprite->id, step, ++partSerial_), full, step, region);
@@ -393,15 +386,12 @@ RenderAssets::SvgMap::iterator RenderAssets::Make(RenderDevice& device, const st
     t.region = region;
     const glm::ivec2 made = region.z > 0 ? glm::ivec2(region.z, region.w) : size;
     t.bytes = static_cast<size_t>(made.x) * static_cast<size_t>(made.y) * 4;
-    const size_t madeBytes = t.bytes;
     // Make room first, so the rasteriser's working copy does not come on top of it all.
     svgBytes_ += t.bytes;
     KeepUnderBudget(device);
     svgBytes_ -= t.bytes;
     t.texture = region.z > 0 ? MakeSvgPart(device, s, size, region, t.bytes, t.provisional)
                              : MakeSvgTexture(device, s, size, t.bytes, t.provisional);
-    // Probed here, before it was made: a smooth picture came out small.
-    if (t.texture && !t.provisional && madeBytes >= kProbeBytes && region.z == 0) sprite->smoothArt = t.bytes < madeBytes;
     t.failed = t.texture == 0;
     if (t.failed) t.bytes = 0;
     svgBytes_ += t.bytes;

@@ -81,16 +81,16 @@ public:
                           bool repeat);
     // A large picture of which only a part may be made (PartTexture): on a device that does not
     // probe art beside rasterising it (SDL's software renderer), art of kLargeBytes and up at
-    // its size step, not known to be smooth or to have any transparent texel, not held whole,
-    // whose part has not moved more than kMaxPartsPerScene times in the scene. Gives the size
-    // of that step's whole raster, else zero.
+    // its size step, not known to be smooth, not held whole, whose part has not moved more than
+    // kMaxPartsPerScene times in the scene. Gives the size of that step's whole raster, else
+    // zero. A part is drawn with the whole raster's texture coordinates (the device knows
+    // where the part starts: RenderDevice::LoadSvgRegion).
     glm::ivec2 PartCandidate(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, glm::vec2 screenPixels);
     // The texture of a part of that raster that holds texels `need` (x0, y0, x1, y1, the ends
     // not included), a few texels more on every side; sets `region` (x, y, width, height) to
     // the texels it holds. A part drawn in the same frame as another of the same picture
-    // holds both. 0 when the part would be most of the picture, or the picture is smooth (it is
-    // made small whole then) or not opaque (a probe at an eighth of its size tells, once):
-    // draw it whole.
+    // holds both. 0 when the part would be most of the picture, or the picture is smooth (a
+    // probe at an eighth of its size tells, once; it is made small whole then): draw it whole.
     TextureHandle PartTexture(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, glm::vec2 screenPixels,
                               glm::ivec4 need, glm::ivec4& region);
     // A part is made only when it is at most this share of the picture's texels.
@@ -199,9 +199,9 @@ private:
     // Makes the texture of `key` at `size` and keeps it, within the budget.
     SvgMap::iterator Make(RenderDevice& device, const std::shared_ptr<SpriteData>& sprite, SvgKey key, glm::ivec2 size,
                           int step, glm::ivec4 region = glm::ivec4(0));
-    // Whether a probe finds `sprite`'s large art smooth; sets whether it is opaque too (once
-    // per sprite).
-    bool SmoothArt(RenderDevice& device, SpriteData& sprite, glm::ivec2 size);
+    // Whether a probe finds `sprite`'s large art not smooth (once per sprite); false too when
+    // the device cannot rasterise the probe (the null device).
+    bool NotSmooth(RenderDevice& device, SpriteData& sprite, glm::ivec2 size);
     // Whether the rules that free art must leave `t` alone for now.
     bool Protected(const SvgTexture& t) const;
     // Whether a texture of `size` can be made without freeing any.

@@ -61,8 +61,9 @@ public:
     // As LoadSvg (LoadSvgUnlessSmooth when `probe` is not zero, the probe then of the part) for
     // the part `region` of the picture rasterised at `full` pixels: texels region.x to
     // region.x + region.z - 1 across and region.y to region.y + region.w - 1 down, the same
-    // texels the whole picture has there. A picture drawn much larger than the screen is made
-    // only where it shows.
+    // texels the whole picture has there. It is drawn with the whole picture's texture
+    // coordinates and sampled as the whole would be. A picture drawn much larger than the
+    // screen is made only where it shows. TextureSize gives the part's size.
     virtual TextureHandle LoadSvgRegion(const std::string& path, glm::ivec2 full, glm::ivec4 region, glm::ivec2 probe,
                                         int maxStep) {
         (void)full, (void)probe, (void)maxStep;

@@ -132,9 +132,8 @@ void RenderContext::SpriteQuad(const Sprite& sprite, const glm::vec3 world[4], c
                                   static_cast<int>(std::ceil(hi.x - 1e-3f)), static_cast<int>(std::ceil(hi.y - 1e-3f))};
             glm::ivec4 region(0);
             if (TextureHandle part = assets.PartTexture(device, sprite.Data(), covered, need, region)) {
-                // The part's texels are the whole raster's from region's corner on.
-                for (glm::vec2& c : partUv)
-                    c = (c * glm::vec2(full) - glm::vec2(region.x, region.y)) / glm::vec2(region.z, region.w);
+                // Drawn with the whole raster's texture coordinates: the device takes them to
+                // the part's texels (it knows where the part starts).
                 batch.Quad(part, partPx, partUv, color);
                 return;
             }

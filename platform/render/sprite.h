@@ -29,8 +29,7 @@ struct SpriteData {
     std::vector<uint8_t> pixels;  // pixel sprites: RGBA8 rows from the top
     uint32_t version = 0;      // bumped when the pixels change
     bool filter = true;        // smooth (linear) or blocky sampling of pixel art
-    int smoothArt = -1;        // large SVG art found smooth (1) or not (0) by a probe; -1 unknown
-    int opaqueArt = -1;        // ... and opaque (1) or not (0) by that probe; -1 unknown
+    int smoothArt = -1;        // large SVG art found smooth (1) or not (0) by a probe; -1 not probed
 
     static uint64_t NextId();
 };

@@ -305,7 +305,9 @@ TEST_F(SdlDevice, APartOfAPictureHoldsTheWholePicturesTexelsThere) {
         EXPECT_EQ(dev->TextureSize(t), glm::ivec2(200, 100));
         pixels.clear();
         dev->BeginFrame({0, 0, 0, 1});
-        Quad(t, {0.f, 0.f}, {200.f, 100.f}, {1, 1, 1, 1});
+        // Drawn with the whole picture's texture coordinates, as the sprite cache draws a part.
+        Quad(t, {0.f, 0.f}, {200.f, 100.f}, {1, 1, 1, 1}, {region.x / float(kW), region.y / float(kH)},
+             {(region.x + 200) / float(kW), (region.y + 100) / float(kH)});
         dev->Present();
         int worst = 0;
         for (int y = 0; y < 100; ++y)
@@ -316,6 +318,38 @@ TEST_F(SdlDevice, APartOfAPictureHoldsTheWholePicturesTexelsThere) {
             }
         EXPECT_LE(worst, 2) << "part at " << region.x << "," << region.y;
         dev->DestroyTexture(t);
+    }
+}
+
+TEST_F(SdlDevice, APartDrawnStretchedAndBlendedIsSampledAsTheWholePicture) {
+    // Stretched and blended, a quad is filled by triangles, whose texels SDL takes from the
+    // corners' coordinates truncated to whole texels of the texture: a part drawn with the whole
+    // picture's coordinates must come out pixel for pixel as the whole drawn the same way,
+    // wherever the part starts (here two texels before what shows, as the sprite cache makes it).
+    constexpr int kW = 1210, kH = 730;
+    const std::string path = WriteSvg("wide2.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1210" height="730"
+        viewBox="0 0 605 365"><rect x="101" y="40" width="203" height="13" fill="#ffcc00"/>
+        <rect x="380.25" y="200.75" width="150.5" height="90.5" fill="#2a8a3a"/>
+        <circle cx="300" cy="60" r="30" fill="#ffffff"/></svg>)svg");
+    TextureHandle whole = dev->LoadSvg(path, kW, kH);
+    ASSERT_NE(whole, 0u);
+    for (const glm::ivec2 at : {glm::ivec2{333, 17}, glm::ivec2{700, 380}}) {
+        TextureHandle part = dev->LoadSvgRegion(path, {kW, kH}, {at.x - 2, at.y - 2, 186, 96}, glm::ivec2(0), 0);
+        ASSERT_NE(part, 0u);
+        const glm::vec2 uv0{at.x / float(kW), at.y / float(kH)}, uv1{(at.x + 180) / float(kW), (at.y + 90) / float(kH)};
+        std::vector<uint8_t> fromWhole, fromPart;
+        int w = 0, h = 0;
+        for (auto [t, out] : {std::pair{whole, &fromWhole}, std::pair{part, &fromPart}}) {
+            dev->BeginFrame({0, 0, 0, 1});
+            Quad(t, {0.f, 0.f}, {200.f, 100.f}, {1, 1, 1, 0.9f}, uv0, uv1);
+            dev->Present();
+            ASSERT_TRUE(dev->ReadPixels(*out, w, h));
+        }
+        ASSERT_EQ(fromWhole.size(), fromPart.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < fromWhole.size(); ++i) differ += fromWhole[i] != fromPart[i];
+        EXPECT_EQ(differ, 0u) << "part at " << at.x << "," << at.y;
+        dev->DestroyTexture(part);
     }
 }
 

@@ -1,8 +1,8 @@
-// A large opaque picture drawn past the screen's edges is made only where it shows, on SDL's
-// software renderer: a part of its size step's raster, kept while what shows stays inside it,
-// made again larger when more shows, and whole when it keeps moving or most of it shows.
-// Pictures with transparent texels are made whole there (a part of one would be drawn
-// differently). The pixels of a part are checked in sdl_render_device_test.cpp.
+// A large picture drawn past the screen's edges is made only where it shows, on SDL's software
+// renderer: a part of its size step's raster, kept while what shows stays inside it, made again
+// larger when more shows, and whole when it keeps moving, most of it shows or it is smooth art
+// (made small whole). The pixels of a part are checked in sdl_render_device_test.cpp.
+#include "test_paths.h"
 #include <fstream>
 #include <string>
 
@@ -88,19 +88,29 @@ TEST_F(PictureParts, APictureDrawnPastTheScreenIsMadeWhereItShowsAndKeptWhileTha
     EXPECT_EQ(assets.SvgBytes(), size_t(wider.z) * wider.w * 4) << "the first part freed";
 }
 
-TEST_F(PictureParts, MostOfAPictureATransparentOneOrOneThatKeepsMovingIsMadeWhole) {
+TEST_F(PictureParts, MostOfAPictureSmoothArtOrOneThatKeepsMovingIsMadeWhole) {
     const glm::ivec2 full = assets.PartCandidate(*dev, wall, drawn);
     ASSERT_GT(full.x, 0);
     glm::ivec4 region(0);
     // Four fifths of it show: whole.
     EXPECT_EQ(assets.PartTexture(*dev, wall, drawn, {0, 0, full.x * 9 / 10, full.y * 9 / 10}, region), 0u);
 
-    // A picture with transparent texels: whole, and no longer a candidate once probed.
+    // Smooth art (Sort It's gradient sky): whole (it is made small), and no longer a candidate
+    // once probed.
+    auto sky = std::make_shared<SpriteData>();
+    sky->id = SpriteData::NextId();
+    sky->vector = true;
+    sky->file = PELMORIX_SOURCE_DIR "/assets/sortit/background.svg";
+    sky->pixelSize = {540, 960};
+    const glm::vec2 tall{3 * 1080.f, 3 * 1920.f};
+    ASSERT_GT(assets.PartCandidate(*dev, sky, tall).x, 0) << "not probed yet";
+    EXPECT_EQ(assets.PartTexture(*dev, sky, tall, {100, 100, 500, 900}, region), 0u);
+    EXPECT_EQ(sky->smoothArt, 1);
+    EXPECT_EQ(assets.PartCandidate(*dev, sky, tall), glm::ivec2(0));
+    // A picture with transparent texels is made in parts like any other (a ring).
     auto ring = Sprite(R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">
-        <circle cx="200" cy="150" r="140" fill="#ffffff"/></svg>)", "ring.svg");
-    EXPECT_EQ(assets.PartTexture(*dev, ring, drawn, {100, 100, 300, 300}, region), 0u);
-    EXPECT_EQ(ring->opaqueArt, 0);
-    EXPECT_EQ(assets.PartCandidate(*dev, ring, drawn), glm::ivec2(0));
+        <circle cx="200" cy="150" r="140" fill="none" stroke="#ffffff" stroke-width="20"/></svg>)", "ring.svg");
+    EXPECT_NE(assets.PartTexture(*dev, ring, drawn, {100, 100, 400, 400}, region), 0u);
 
     // What shows jumps outside the part again and again: after a few parts, whole.
     int parts = 0;

@@ -78,6 +78,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     }
     if (target_) SDL_DestroyTexture(target_);
     if (keptTexture_) SDL_DestroyTexture(keptTexture_);
+    if (upperTexture_) SDL_DestroyTexture(upperTexture_);
 }
 
 glm::ivec2 SdlRenderDevice::OutputSize() const {
@@ -741,6 +742,7 @@ void SdlRenderDevice::DrawRecorded() {
     ClearNow(frame_.ClearColor());
     if (useKept_) CopyKept();
     Replay(frame_, useKept_);
+    if (useKept_) BlendUpper();
     ++rendered_;
     immediate_ = true;
     targetValid_ = false;  // it holds frame_ now, not shown_
@@ -778,6 +780,7 @@ bool SdlRenderDevice::DrawChangedArea() {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         drawBlending_ = true;
         Replay(frame_, useKept_);
+        if (useKept_) BlendUpper();
     }
     region_.reset();
     ClipNow(std::nullopt);
@@ -818,7 +821,7 @@ void SdlRenderDevice::ReplayUncovered(const DrawList& list, bool skipKept, size_
     const int64_t areaPixels = int64_t(area.width) * area.height;
     for (size_t i = end; depth > 0 && i-- > 0;) {
         const DrawCommand& c = commands[i];
-        if (c.kind != DrawCommand::Kind::Triangles || !unclipped_[i] || (skipKept && kept_.InLayer(i))) continue;
+        if (c.kind != DrawCommand::Kind::Triangles || !unclipped_[i] || (skipKept && kept_.Holds(i))) continue;
         const Slot* s = Find(c.texture);
         if (!s || !s->texture || s->repeat || s->solid.Empty()) continue;
         ClipRect r;
@@ -863,7 +866,7 @@ void SdlRenderDevice::ReplayRange(const DrawList& list, bool skipKept, size_t fi
     }
     for (size_t i = first; i < end; ++i) {
         const DrawCommand& c = commands[i];
-        if (skipKept && kept_.InLayer(i)) continue;
+        if (skipKept && kept_.Holds(i)) continue;
         if (area && (c.kind == DrawCommand::Kind::Triangles || c.kind == DrawCommand::Kind::Lines)) {
             // Nothing of it inside the area being drawn (a pixel to spare for rounding).
             const glm::vec4 b = list.Bounds(c);
@@ -899,13 +902,26 @@ void SdlRenderDevice::PrepareKept() {
         SDL_SetTextureBlendMode(keptTexture_, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(keptTexture_, SDL_ScaleModeNearest);
     }
+    // Without its texture the commands it takes out would not be drawn: this frame goes as it comes.
+    if (!kept_.Upper().Commands().empty() && !EnsureUpper()) return;
     if (!kept_.Current()) {
         FinishPictures();
-        SDL_SetRenderTarget(renderer_, keptTexture_);
-        frameHeight_ = keptSize_.y;
-        ClearBound(kept_.Layer().ClearColor());
-        Replay(kept_.Layer(), false);
-        ClipNow(std::nullopt);
+        if (!kept_.LayerCurrent()) {
+            SDL_SetRenderTarget(renderer_, keptTexture_);
+            frameHeight_ = keptSize_.y;
+            ClearBound(kept_.Layer().ClearColor());
+            Replay(kept_.Layer(), false);
+            ClipNow(std::nullopt);
+        }
+        if (!kept_.UpperCurrent() && !kept_.Upper().Commands().empty()) {
+            // Cleared to nothing, its commands blending as on the frame: every texel holds its
+            // colour times its cover, and that cover.
+            SDL_SetRenderTarget(renderer_, upperTexture_);
+            frameHeight_ = upperSize_.y;
+            ClearBound(glm::vec4(0.f));
+            Replay(kept_.Upper(), false);
+            ClipNow(std::nullopt);
+        }
         kept_.Drawn();
         ++keptDraws_;
         BindFrame();
@@ -913,6 +929,39 @@ void SdlRenderDevice::PrepareKept() {
     }
     useKept_ = true;
     ++keptFrames_;
+}
+
+bool SdlRenderDevice::EnsureUpper() {
+    if (upperTexture_ && upperSize_ == targetSize_) return true;
+    if (upperTexture_) SDL_DestroyTexture(upperTexture_);
+    upperTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetSize_.x, targetSize_.y);
+    upperSize_ = targetSize_;
+    kept_.Lost();  // a new texture holds nothing yet
+    if (!upperTexture_) return false;
+    // Its colours already carry their cover: added over what is under it as it lets through.
+    const SDL_BlendMode over = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_SetTextureBlendMode(upperTexture_, over) != 0) {
+        SDL_DestroyTexture(upperTexture_);
+        upperTexture_ = nullptr;
+        kept_.KeepUpper(false);  // a renderer without that blend: settled commands over moving ones move
+        return false;
+    }
+    SDL_SetTextureScaleMode(upperTexture_, SDL_ScaleModeNearest);
+    return true;
+}
+
+void SdlRenderDevice::BlendUpper() {
+    if (kept_.Upper().Commands().empty() || !upperTexture_) return;
+    // Over the whole area being drawn (the list's last clip does not apply to it), inside the
+    // box round the layer's commands: the texture is clear outside it.
+    ClipNow(std::nullopt);
+    const ClipRect b = kept_.UpperBox();
+    const SDL_Rect r{b.x, frameHeight_ - (b.y + b.height), b.width, b.height};
+    SDL_RenderCopy(renderer_, upperTexture_, &r, &r);
+    ++upperBlends_;
 }
 
 void SdlRenderDevice::CopyKept() {

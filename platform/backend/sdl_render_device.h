@@ -120,6 +120,11 @@ public:
     // Times the kept layer (kept_layer.h) was drawn into its texture, and frames drawn from it.
     uint64_t KeptLayerDraws() const { return keptDraws_; }
     uint64_t FramesFromKeptLayer() const { return keptFrames_; }
+    // Whether settled commands over moving ones are drawn from an upper layer (kept_layer.h; on
+    // by default; the same pixels to a level of rounding), and the times it was blended over a
+    // frame or a changed area.
+    void KeepUpperLayers(bool on) { kept_.KeepUpper(on); }
+    uint64_t UpperLayerBlends() const { return upperBlends_; }
 
 private:
     // An SVG picture being rasterised on worker threads: its texture is made when it is first
@@ -182,6 +187,10 @@ private:
     // drawn into its texture first when it changed.
     void PrepareKept();
     void CopyKept();
+    // The upper layer's texture at the frame's size (false when the renderer cannot blend it),
+    // and its blend over what was drawn of the frame (or of the area being drawn).
+    bool EnsureUpper();
+    void BlendUpper();
     // Makes the textures of the pictures the recorded frame draws that are still being made:
     // drawing then never overlaps their rasterising (SDL's software renderer makes a
     // full-size scratch surface for a stretched copy, which would come on top of the bands in
@@ -277,6 +286,9 @@ private:
     KeptLayer kept_;
     SDL_Texture* keptTexture_ = nullptr;
     glm::ivec2 keptSize_{0};
+    SDL_Texture* upperTexture_ = nullptr;
+    glm::ivec2 upperSize_{0};
+    uint64_t upperBlends_ = 0;
     bool keepLayers_ = true;
     bool skipHidden_ = true;
     uint64_t covered_ = 0;

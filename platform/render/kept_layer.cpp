@@ -1,6 +1,7 @@
 #include "platform/render/kept_layer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace pel {
@@ -73,41 +74,60 @@ void KeptLayer::BoxesOf(const DrawList& list, const DrawCommand& c, std::vector<
     if (b.z >= b.x && b.w >= b.y) out.push_back(b);
 }
 
+void KeptLayer::AddTo(DrawList& out, const DrawList& frame, const DrawCommand& c) {
+    if (c.kind == DrawCommand::Kind::Triangles)
+        out.AddTriangles(c.texture, c.textureVersion, frame.Vertices(c), static_cast<int>(c.count), frame.Indices(c),
+                         static_cast<int>(c.indexCount));
+    else
+        out.AddLines(frame.Points(c), static_cast<int>(c.count), c.color, c.width);
+}
+
 bool KeptLayer::Plan(const DrawList& frame) {
     const auto& commands = frame.Commands();
-    inLayer_.assign(commands.size(), 0);
+    const size_t n = commands.size();
+    inLayer_.assign(n, 0);
+    settled_.assign(n, 0);
+    clips_.assign(n, std::nullopt);
+    boxStart_.assign(n + 1, 0);
+    allBoxes_.clear();
     hashes_.clear();
     nextAges_.clear();
     moving_.clear();
     layer_.Begin(frame.ClearColor(), frame.OutputSize());
-    // The commands the texture holds stay in while the frame draws them alike.
+    // The commands the textures hold stay in while the frame draws them alike.
     std::vector<uint64_t>& held = hashes_;
     if (drawnValid_) {
-        std::optional<ClipRect> clip;
-        for (const DrawCommand& c : drawn_.Commands()) {
-            if (c.kind == DrawCommand::Kind::Clip) clip = c.clip;
-            else if (c.kind == DrawCommand::Kind::NoClip) clip.reset();
-            else held.push_back(Hash(drawn_, c, clip));
+        for (const DrawList* drawn : {&drawn_, &drawnUpper_}) {
+            std::optional<ClipRect> clip;
+            for (const DrawCommand& c : drawn->Commands()) {
+                if (c.kind == DrawCommand::Kind::Clip) clip = c.clip;
+                else if (c.kind == DrawCommand::Kind::NoClip) clip.reset();
+                else held.push_back(Hash(*drawn, c, clip));
+            }
         }
         std::sort(held.begin(), held.end());
     }
     const glm::vec2 screen(frame.OutputSize());
     double kept = 0.0;
     std::optional<ClipRect> clip, layerClip;  // the clip in force in the frame, and in the layer
-    for (size_t i = 0; i < commands.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const DrawCommand& c = commands[i];
+        boxStart_[i] = allBoxes_.size();
         if (!Drawing(c)) {
             if (c.kind == DrawCommand::Kind::Clip) clip = c.clip;
             else clip.reset();
             continue;
         }
+        clips_[i] = clip;
         const uint64_t h = Hash(frame, c, clip);
         auto age = ages_.find(h);
         const uint32_t frames = (age == ages_.end() ? 0u : age->second) + 1u;
         nextAges_[h] = std::max(nextAges_[h], frames);
         boxes_.clear();
         BoxesOf(frame, c, boxes_);
+        allBoxes_.insert(allBoxes_.end(), boxes_.begin(), boxes_.end());
         const bool settled = frames >= kSettledFrames || std::binary_search(held.begin(), held.end(), h);
+        settled_[i] = settled;
         bool clear = settled;
         for (size_t b = 0; b < boxes_.size() && clear; ++b)
             for (const glm::vec4& m : moving_)
@@ -124,17 +144,82 @@ bool KeptLayer::Plan(const DrawList& frame) {
             layer_.AddClip(clip);
             layerClip = clip;
         }
-        if (c.kind == DrawCommand::Kind::Triangles)
-            layer_.AddTriangles(c.texture, c.textureVersion, frame.Vertices(c), static_cast<int>(c.count), frame.Indices(c),
-                                static_cast<int>(c.indexCount));
-        else
-            layer_.AddLines(frame.Points(c), static_cast<int>(c.count), c.color, c.width);
+        AddTo(layer_, frame, c);
         const glm::vec4 b = frame.Bounds(c);
         const double w = std::min(b.z, screen.x) - std::max(b.x, 0.f), hgt = std::min(b.w, screen.y) - std::max(b.y, 0.f);
         if (w > 0 && hgt > 0) kept += w * hgt;
     }
+    boxStart_[n] = allBoxes_.size();
     std::swap(ages_, nextAges_);
-    return kept >= kWorthScreens * double(screen.x) * double(screen.y);
+    const double upperSaved = PlanUpper(frame) ? upperSaved_ : 0.0;
+    return kept + upperSaved >= kWorthScreens * double(screen.x) * double(screen.y);
+}
+
+bool KeptLayer::PlanUpper(const DrawList& frame) {
+    const auto& commands = frame.Commands();
+    const size_t n = commands.size();
+    upper_.Begin(frame.ClearColor(), frame.OutputSize());
+    upperBox_ = {0, 0, 0, 0};
+    upperSaved_ = 0.0;
+    if (!keepUpper_) return false;
+    // From the last command back: a settled one clear of every moving command after it can be
+    // drawn after all of them.
+    moving_.clear();
+    bool any = false;
+    for (size_t i = n; i-- > 0;) {
+        if (!Drawing(commands[i]) || inLayer_[i] == 1) continue;
+        bool clear = settled_[i];
+        for (size_t b = boxStart_[i]; b < boxStart_[i + 1] && clear; ++b)
+            for (const glm::vec4& m : moving_)
+                if (Touch(allBoxes_[b], m)) {
+                    clear = false;
+                    break;
+                }
+        if (clear) {
+            inLayer_[i] = 2;
+            any = true;
+        } else {
+            moving_.insert(moving_.end(), allBoxes_.begin() + static_cast<std::ptrdiff_t>(boxStart_[i]),
+                           allBoxes_.begin() + static_cast<std::ptrdiff_t>(boxStart_[i + 1]));
+        }
+    }
+    if (!any) return false;
+    // Its commands in their order, what they shade and the box round it (inside the screen and
+    // each command's clip).
+    const glm::vec2 screen(frame.OutputSize());
+    double shaded = 0.0;
+    glm::vec4 box{screen.x, screen.y, 0.f, 0.f};
+    std::optional<ClipRect> upperClip;
+    for (size_t i = 0; i < n; ++i) {
+        if (inLayer_[i] != 2) continue;
+        if (clips_[i] != upperClip) {
+            upper_.AddClip(clips_[i]);
+            upperClip = clips_[i];
+        }
+        AddTo(upper_, frame, commands[i]);
+        glm::vec4 b = frame.Bounds(commands[i]);
+        b = {std::max(b.x, 0.f), std::max(b.y, 0.f), std::min(b.z, screen.x), std::min(b.w, screen.y)};
+        if (const auto& c = clips_[i])
+            b = {std::max(b.x, float(c->x)), std::max(b.y, float(c->y)), std::min(b.z, float(c->x + c->width)),
+                 std::min(b.w, float(c->y + c->height))};
+        if (b.z <= b.x || b.w <= b.y) continue;
+        shaded += double(b.z - b.x) * double(b.w - b.y);
+        box = {std::min(box.x, b.x), std::min(box.y, b.y), std::max(box.z, b.z), std::max(box.w, b.w)};
+    }
+    // A pixel to spare round it: quads off whole pixels touch the one beyond their bounds.
+    const int x0 = std::max(0, int(std::floor(box.x)) - 1), y0 = std::max(0, int(std::floor(box.y)) - 1);
+    const int x1 = std::min(int(screen.x), int(std::ceil(box.z)) + 1), y1 = std::min(int(screen.y), int(std::ceil(box.w)) + 1);
+    const double boxPixels = x1 > x0 && y1 > y0 ? double(x1 - x0) * double(y1 - y0) : 0.0;
+    if (boxPixels <= 0.0 || shaded < kUpperWorth * boxPixels) {
+        // Not worth its blend: its commands are drawn with the moving ones.
+        for (char& in : inLayer_)
+            if (in == 2) in = 0;
+        upper_.Begin(frame.ClearColor(), frame.OutputSize());
+        return false;
+    }
+    upperBox_ = {x0, y0, x1 - x0, y1 - y0};
+    upperSaved_ = shaded - boxPixels;
+    return true;
 }
 
 }  // namespace pel

@@ -660,11 +660,14 @@ private:
     SdlBackend& inner_;
 };
 
-// A real scene with things moving about: the same pixels either way at the end.
-std::vector<uint8_t> RunScene(int scene, bool wholeFrames, uint64_t& partial, uint64_t* fromLayer = nullptr) {
+// A real scene with things moving about: the same pixels either way at the end (the upper
+// layer, which rounds its own way, is left out unless asked for).
+std::vector<uint8_t> RunScene(int scene, bool wholeFrames, uint64_t& partial, uint64_t* fromLayer = nullptr,
+                              uint64_t* upperBlends = nullptr) {
     auto window = GpuWindow(270, 480);
     if (!window) return {};
     window->Device().KeepLayers(!wholeFrames);
+    window->Device().KeepUpperLayers(upperBlends != nullptr);
     FocusBlind backend(*window);
     EngineOptions eo;
     eo.fixedDt = 1.0 / 60.0;
@@ -682,6 +685,7 @@ std::vector<uint8_t> RunScene(int scene, bool wholeFrames, uint64_t& partial, ui
     }
     partial = window->Device().PartialRedraws();
     if (fromLayer) *fromLayer = window->Device().FramesFromKeptLayer();
+    if (upperBlends) *upperBlends = window->Device().UpperLayerBlends();
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     EXPECT_TRUE(window->Device().ReadPixels(px, w, h));
@@ -715,6 +719,101 @@ TEST(FrameSkipWindow, AMovingSceneDrawnByChangedAreasEndsOnTheSamePixels) {
         EXPECT_TRUE(changedOnly == whole) << "scene " << c.scene;
     }
     Log::SetStderr(true);
+}
+
+// The most any channel differs between two pictures, and how many channels differ.
+std::pair<int, size_t> Apart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int most = a.size() == b.size() ? 0 : 255;
+    size_t differ = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const int d = std::abs(int(a[i]) - int(b[i]));
+        most = std::max(most, d);
+        differ += d != 0;
+    }
+    return {most, differ};
+}
+
+// Settled layers over a mover, with nothing moving after them: they are blended over it from
+// the upper layer, whose texels hold colours already multiplied by their cover, rounded to a
+// level (once more than blending each in turn on the frame).
+struct UpperRun {
+    std::vector<std::vector<uint8_t>> frames;
+    uint64_t blends = 0, layerDraws = 0;
+};
+
+UpperRun RunUpper(bool keep) {
+    UpperRun run;
+    auto backend = GpuWindow(200, 100);
+    if (!backend) return run;
+    SdlRenderDevice& dev = backend->Device();
+    dev.KeepLayers(keep);
+    std::vector<uint8_t> picture, tiles;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            picture.insert(picture.end(), {uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8), 255});
+            tiles.insert(tiles.end(), {uint8_t((x ^ y) * 16), 200, uint8_t(y * 12), uint8_t(x * 17)});
+        }
+    const TextureHandle a = dev.CreateTexture(16, 16, picture.data());
+    const TextureHandle b = dev.CreateTexture(16, 16, tiles.data());
+    Painter p(dev);
+    for (int frame = 0; frame < 40; ++frame) {
+        dev.BeginFrame({0.2f, 0.3f, 0.4f, 1.f});
+        p.Quad(a, {0, 0}, {200, 100}, {1, 1, 1, 1});  // the backdrop, under everything
+        // A sun bobbing behind the hills, a cloud drifting across.
+        const float bob = 3.f * std::sin(0.4f * static_cast<float>(frame));
+        p.Quad(0, {150, 60.f + bob}, {175, 85.f + bob}, {1, 0.9f, 0.3f, 1});
+        const float x = 10.f + 3.7f * static_cast<float>(frame);
+        p.Quad(b, {x, 70.5f}, {x + 30.f, 82.25f}, {1, 1, 1, 0.9f});
+        p.Quad(b, {0, 0}, {200, 75}, {0.4f, 0.8f, 0.3f, 1});  // hills, their texels' own alpha
+        p.Quad(0, {0, 0}, {200, 100}, {0, 0, 0, 0.45f});      // a dimming over all of it
+        dev.SetClip(ClipRect{30, 10, 140, 80});
+        p.Quad(a, {40, 15}, {160, 88}, {1, 1, 1, 0.85f});     // a card in a clip
+        dev.SetClip(std::nullopt);
+        const glm::vec2 line[2] = {{50, 30}, {150, 30}};
+        dev.DrawLines(line, 2, {1, 1, 1, 0.6f}, 2.5f);
+        dev.Present();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(dev.ReadPixels(px, w, h));
+        run.frames.push_back(std::move(px));
+    }
+    run.blends = dev.UpperLayerBlends();
+    run.layerDraws = dev.KeptLayerDraws();
+    return run;
+}
+
+TEST(FrameSkipWindow, SettledLayersOverMovingThingsBlendedFromTheUpperLayerGiveThePixelsToALevel) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    LeakChecksOff leaks;
+    Log::SetStderr(false);
+    const UpperRun upper = RunUpper(true);
+    const UpperRun asTheyCome = RunUpper(false);
+    Log::SetStderr(true);
+    if (upper.frames.empty()) GTEST_SKIP() << "no GPU renderer on this display";
+    EXPECT_GT(upper.blends, 25u) << "the hills, the dimming, the card and the line from the upper layer";
+    EXPECT_EQ(upper.layerDraws, 1u) << "drawn once: only the sun and the cloud move";
+    EXPECT_EQ(asTheyCome.blends, 0u);
+    ASSERT_EQ(upper.frames.size(), asTheyCome.frames.size());
+    for (size_t i = 0; i < upper.frames.size(); ++i) {
+        const auto [most, differ] = Apart(upper.frames[i], asTheyCome.frames[i]);
+        EXPECT_LE(most, 2) << "frame " << i;
+        EXPECT_LE(differ, upper.frames[i].size() / 4) << "frame " << i;
+    }
+    // The real scenes: Lumberman's hills, forest and ground over its bobbing sun and clouds;
+    // Aliens' layers over its twinkling stars.
+    for (int scene : {1, 6}) {
+        uint64_t partial = 0, none = 0, blends = 0, noBlends = 0;
+        Log::SetStderr(false);
+        const auto withUpper = RunScene(scene, false, partial, nullptr, &blends);
+        const auto whole = RunScene(scene, true, none, nullptr, &noBlends);
+        Log::SetStderr(true);
+        EXPECT_GT(blends, 0u) << "scene " << scene;
+        EXPECT_EQ(noBlends, 0u) << "scene " << scene;
+        const auto [most, differ] = Apart(withUpper, whole);
+        EXPECT_LE(most, 2) << "scene " << scene;
+        EXPECT_LE(differ, whole.size() / 4) << "scene " << scene;
+    }
 }
 
 }  // namespace

@@ -88,5 +88,79 @@ TEST(KeptLayer, IsDrawnAgainWhenWhatItHoldsChangesOrItsTextureIsLost) {
     EXPECT_FALSE(kept.Current());
 }
 
+// A 100 x 100 screen with settled layers over a mover: the backdrop under it, hills and a veil
+// over the whole screen and a card in the middle above it, and (when `lateMover`) an animated
+// badge at the top drawn after all of them.
+DrawList Covered(float x, bool lateMover, float cardAlpha = 1.f) {
+    DrawList list;
+    list.Begin({0, 0, 0, 1}, {100, 100});
+    Quad(list, 1, {0, 0}, {100, 100});           // 0: backdrop
+    Quad(list, 2, {x, 40}, {x + 10, 50});        // 1: the mover
+    Quad(list, 3, {0, 0}, {100, 100}, 0.8f);     // 2: hills
+    Quad(list, 4, {0, 0}, {100, 100}, 0.4f);     // 3: a veil
+    Quad(list, 5, {20, 20}, {80, 80}, cardAlpha);  // 4: a card
+    if (lateMover) Quad(list, 6, {x, 88}, {x + 8, 96});  // 5: the badge
+    return list;
+}
+
+TEST(KeptLayer, SettledCommandsOverMovingOnesMakeTheUpperLayerWhenNothingMovesAfterThem) {
+    struct Case {
+        const char* what;
+        bool lateMover, keepUpper;
+        bool upper;  // commands 2 to 4 in the upper layer
+    };
+    const Case cases[] = {
+        {"nothing moves after them", false, true, true},
+        {"a badge moving over the hills and the veil: the card alone is not worth its blend", true, true, false},
+        {"the upper layer turned off", false, false, false},
+    };
+    for (const Case& c : cases) {
+        KeptLayer kept;
+        kept.KeepUpper(c.keepUpper);
+        for (uint32_t f = 0; f < KeptLayer::kSettledFrames; ++f) kept.Plan(Covered(float(f), c.lateMover));
+        const bool used = kept.Plan(Covered(30.f, c.lateMover));
+        EXPECT_TRUE(kept.InLayer(0)) << c.what;
+        EXPECT_FALSE(kept.Holds(1)) << c.what;
+        for (size_t i : {2, 3, 4}) {
+            EXPECT_EQ(kept.InUpper(i), c.upper) << c.what << ", command " << i;
+            EXPECT_FALSE(kept.InLayer(i)) << c.what << ", command " << i;
+        }
+        EXPECT_FALSE(kept.Holds(5)) << c.what;
+        EXPECT_EQ(used, c.upper) << c.what << ": the backdrop alone does not pay its copy";
+        if (!c.upper) {
+            EXPECT_TRUE(kept.Upper().Commands().empty()) << c.what;
+            continue;
+        }
+        // In their order, with the box round them.
+        const auto& upper = kept.Upper().Commands();
+        ASSERT_EQ(upper.size(), 3u) << c.what;
+        EXPECT_EQ(upper[0].texture, 3u);
+        EXPECT_EQ(upper[1].texture, 4u);
+        EXPECT_EQ(upper[2].texture, 5u);
+        EXPECT_EQ(kept.UpperBox(), (ClipRect{0, 0, 100, 100}));
+    }
+}
+
+TEST(KeptLayer, IsDrawnAgainWhenItsUpperLayerChanges) {
+    KeptLayer kept;
+    for (uint32_t f = 0; f <= KeptLayer::kSettledFrames; ++f) kept.Plan(Covered(float(f), false));
+    kept.Drawn();
+    ASSERT_TRUE(kept.Plan(Covered(12.f, false)));
+    EXPECT_TRUE(kept.Current()) << "only the mover moved";
+    // The card fades: it moves, and the hills and the veil under it move down with it.
+    EXPECT_FALSE(kept.Plan(Covered(13.f, false, 0.5f)));
+    EXPECT_FALSE(kept.InUpper(4));
+    EXPECT_FALSE(kept.InUpper(3)) << "under the fading card";
+    EXPECT_FALSE(kept.Current());
+    // Settled again at its new alpha: the upper layer is back, with the card's new look.
+    for (uint32_t f = 0; f < KeptLayer::kSettledFrames; ++f) kept.Plan(Covered(14.f + float(f), false, 0.5f));
+    EXPECT_TRUE(kept.Plan(Covered(30.f, false, 0.5f)));
+    EXPECT_TRUE(kept.InUpper(4));
+    EXPECT_FALSE(kept.Current()) << "its texture holds the card as it was";
+    kept.Drawn();
+    EXPECT_TRUE(kept.Plan(Covered(31.f, false, 0.5f)));
+    EXPECT_TRUE(kept.Current());
+}
+
 }  // namespace
 }  // namespace pel::test

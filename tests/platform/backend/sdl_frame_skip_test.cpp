@@ -800,14 +800,21 @@ TEST(FrameSkipWindow, SettledLayersOverMovingThingsBlendedFromTheUpperLayerGiveT
         EXPECT_LE(most, 2) << "frame " << i;
         EXPECT_LE(differ, upper.frames[i].size() / 4) << "frame " << i;
     }
-    // The real scenes: Lumberman's hills, forest and ground over its bobbing sun and clouds;
-    // Aliens' layers over its twinkling stars.
+}
+
+// The real scenes: Lumberman's hills, forest and ground over its bobbing sun and clouds;
+// Aliens' layers over its twinkling stars.
+TEST(FrameSkipWindow, RealScenesDrawnWithTheUpperLayerEndOnThePixelsToALevel) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    LeakChecksOff leaks;
     for (int scene : {1, 6}) {
         uint64_t partial = 0, none = 0, blends = 0, noBlends = 0;
         Log::SetStderr(false);
         const auto withUpper = RunScene(scene, false, partial, nullptr, &blends);
         const auto whole = RunScene(scene, true, none, nullptr, &noBlends);
         Log::SetStderr(true);
+        if (withUpper.empty()) GTEST_SKIP() << "no GPU renderer on this display";
         EXPECT_GT(blends, 0u) << "scene " << scene;
         EXPECT_EQ(noBlends, 0u) << "scene " << scene;
         const auto [most, differ] = Apart(withUpper, whole);

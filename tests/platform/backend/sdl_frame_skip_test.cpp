@@ -297,7 +297,7 @@ TEST(FrameSkipWindow, ExposedWindowsShowTheFrameAgainAndHiddenOnesDrawNothing) {
 
 // A paced loop's hold (RenderDevice::SetShowHold) comes before every picture goes to the
 // window, and never for an unchanged frame.
-TEST(FrameSkipWindow, EveryPictureWaitsInTheShowHoldDrawnAndNotYetShown) {
+TEST(FrameSkipWindow, EveryPictureWaitsInTheShowHoldBeforeItIsShown) {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     LeakChecksOff leaks;

@@ -344,9 +344,9 @@ private:
         return true;
     }
 
-    // While nothing is audible the mixer's thread sleeps: the device is locked, so the thread
-    // waits at its next buffer instead of mixing silence 43 times a second, and the first
-    // change that makes a voice heard lets it go at once. The silent music it held back moves
+    // Once nothing has been audible for kRestAfterMs the mixer's thread sleeps: the device is
+    // locked, so the thread waits at its next buffer instead of mixing silence 43 times a
+    // second, and the first change that makes a voice heard lets it go at once. The silent music it held back moves
     // on by the time it slept, so switched on again it plays where it would have. Every call
     // that changes a voice catches up first and then sleeps or wakes.
     void SleepOrWake() {

@@ -76,6 +76,20 @@ void Draw(SdlRenderDevice& dev, const Scene& s) {
     dev.Present();
 }
 
+// What the device drew last, read back from the window.
+std::vector<uint8_t> ReadFrame(SdlRenderDevice& dev) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(dev.ReadPixels(px, w, h));
+    return px;
+}
+
+// The frame shown, then read back.
+std::vector<uint8_t> PresentAndRead(SdlRenderDevice& dev) {
+    dev.Present();
+    return ReadFrame(dev);
+}
+
 class FrameSkip : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -390,10 +404,7 @@ std::vector<std::vector<uint8_t>> RunLayers(bool wholeFrames, uint64_t& partial)
     for (int frame = 0; frame < 12; ++frame) {
         if (wholeFrames) dev.FrameLost();
         DrawLayers(dev, a, b, frame);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(dev.ReadPixels(px, w, h));
-        frames.push_back(std::move(px));
+        frames.push_back(ReadFrame(dev));
     }
     partial = dev.PartialRedraws();
     return frames;
@@ -466,11 +477,7 @@ KeptRun RunKept(bool keep) {
         dev.DrawTriangles(0, stars, 8, starIdx, 12);
         p.Quad(a, {80, 40}, {120, 70}, {1, 1, 1, 0.5f});        // between the stars, clear of both
         p.Quad(0, {60, 5}, {100, 30}, {0.1f, 0.2f, 0.9f, 0.4f});  // over the mover's path: leaves
-        dev.Present();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(dev.ReadPixels(px, w, h));
-        run.frames.push_back(std::move(px));
+        run.frames.push_back(PresentAndRead(dev));
     }
     run.layerDraws = dev.KeptLayerDraws();
     run.fromLayer = dev.FramesFromKeptLayer();
@@ -544,11 +551,7 @@ CoveredRun RunCovered(bool skip) {
         }
         const float x = 60.f + 3.7f * static_cast<float>(frame);
         p.Quad(0, {x, 40.5f}, {x + 9.f, 52.5f}, {0.1f, 0.9f, 0.2f, 0.7f});  // a dart on top
-        dev.Present();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(dev.ReadPixels(px, w, h));
-        run.frames.push_back(std::move(px));
+        run.frames.push_back(PresentAndRead(dev));
     }
     run.skips = dev.CoveredSkips();
     return run;
@@ -607,11 +610,7 @@ std::vector<std::vector<uint8_t>> RunBordered(bool trim) {
                        {at(-20, 20), {1, 1, 1, 1}, {1, 0}}};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         dev.DrawTriangles(b, v, 4, idx, 6);
-        dev.Present();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(dev.ReadPixels(px, w, h));
-        frames.push_back(std::move(px));
+        frames.push_back(PresentAndRead(dev));
     }
     return frames;
 }
@@ -771,11 +770,7 @@ UpperRun RunUpper(bool keep) {
         dev.SetClip(std::nullopt);
         const glm::vec2 line[2] = {{50, 30}, {150, 30}};
         dev.DrawLines(line, 2, {1, 1, 1, 0.6f}, 2.5f);
-        dev.Present();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(dev.ReadPixels(px, w, h));
-        run.frames.push_back(std::move(px));
+        run.frames.push_back(PresentAndRead(dev));
     }
     run.blends = dev.UpperLayerBlends();
     run.layerDraws = dev.KeptLayerDraws();
